@@ -1,0 +1,71 @@
+#include "platform/log/Log.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace platform {
+namespace {
+
+std::vector<LogSink*>& Sinks() {
+    static std::vector<LogSink*> sinks;
+    return sinks;
+}
+
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view line) {
+    // Copy: a sink may remove itself (or another) while writing.
+    const auto sinks = Sinks();
+    for (LogSink* sink : sinks) {
+        if (sink->Accepts(level)) sink->Write(level, line);
+    }
+}
+
+bool Log::Wants(LogLevel level) {
+    for (const LogSink* sink : Sinks()) {
+        if (sink->Accepts(level)) return true;
+    }
+    return false;
+}
+
+void Log::AddSink(LogSink* sink) {
+    auto& sinks = Sinks();
+    if (std::find(sinks.begin(), sinks.end(), sink) == sinks.end()) sinks.push_back(sink);
+}
+
+void Log::RemoveSink(LogSink* sink) {
+    auto& sinks = Sinks();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+}
+
+void StderrLogSink::Write(LogLevel level, std::string_view line) {
+    if (level == LogLevel::Warning) std::cerr << "warning: ";
+    std::cerr << line << '\n';
+}
+
+FileLogSink::FileLogSink(const std::string& path) : out_(path, std::ios::app) {}
+
+void FileLogSink::Write(LogLevel level, std::string_view line) {
+    out_ << (level == LogLevel::Warning ? "W " : "M ") << line << '\n';
+    out_.flush();
+}
+
+std::vector<std::string> CaptureLogSink::Lines() const {
+    std::vector<std::string> lines;
+    for (const auto& e : entries) lines.push_back(e.text);
+    return lines;
+}
+
+std::vector<std::string> CaptureLogSink::Lines(LogLevel level) const {
+    std::vector<std::string> lines;
+    for (const auto& e : entries) {
+        if (e.level == level) lines.push_back(e.text);
+    }
+    return lines;
+}
+
+bool CaptureLogSink::Contains(std::string_view text) const {
+    return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.text == text; });
+}
+
+}  // namespace platform

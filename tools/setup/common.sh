@@ -1,0 +1,39 @@
+# Shared set-up for ./play and ./test: install the Debian packages that are missing, then
+# configure and build one CMake preset. Sourced, not run.
+
+SKYHAND_PACKAGES=(
+  cmake g++ ninja-build pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libglm-dev nlohmann-json3-dev librecast-dev libbullet-dev libsqlite3-dev
+  libcli11-dev libstb-dev
+  libsdl2-dev libepoxy-dev libimgui-dev fonts-dejavu-core
+  libgl1-mesa-dri libegl-mesa0 xvfb xauth
+)
+
+skyhand_log() { printf '[skyhand] %s\n' "$*" >&2; }
+
+# Installs every package of SKYHAND_PACKAGES (plus any given) that dpkg does not report installed.
+skyhand_install_packages() {
+  local missing=() pkg
+  for pkg in "${SKYHAND_PACKAGES[@]}" "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  skyhand_log "installing: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { skyhand_log "need root or sudo to install packages"; return 1; }
+    sudo=(sudo)
+  fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# skyhand_build <preset> [extra cmake -D args...]
+skyhand_build() {
+  local preset=$1; shift
+  cmake --preset "$preset" "$@" >/dev/null
+  cmake --build --preset "$preset" -j "$(nproc)"
+}
