@@ -1,0 +1,69 @@
+#include "platform/prefs/DataDirectory.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quoted(const fs::path& dir) {
+    return "'" + dir.string() + "'";
+}
+
+fs::path DefaultDataDirectory() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && *xdg != '\0' && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "skyhand";
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') {
+        throw DataDirectoryError(
+            "cannot find the data directory: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR");
+    }
+    return fs::path(home) / ".local" / "share" / "skyhand";
+}
+
+}  // namespace
+
+void RequireWritableDirectory(const fs::path& dir) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(dir, ec);
+    if (!fs::exists(status))
+        throw DataDirectoryError("data directory " + Quoted(dir) + " does not exist");
+    if (!fs::is_directory(status))
+        throw DataDirectoryError("data directory " + Quoted(dir) + " is not a directory");
+
+    const fs::path probe = dir / (".skyhand-write-probe-" + std::to_string(::getpid()));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) {
+        throw DataDirectoryError("data directory " + Quoted(dir) +
+                                 " is not writable: " + std::strerror(errno));
+    }
+    if (fd >= 0)
+        ::close(fd);
+    ::unlink(probe.c_str());
+}
+
+fs::path ResolveDataDirectory(const std::optional<fs::path>& explicitDir) {
+    if (explicitDir) {
+        if (explicitDir->empty())
+            throw DataDirectoryError("data directory '' is empty; pass --data-dir DIR");
+        RequireWritableDirectory(*explicitDir);
+        return *explicitDir;
+    }
+    const fs::path dir = DefaultDataDirectory();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec)
+        throw DataDirectoryError("cannot create data directory " + Quoted(dir) + ": " + ec.message());
+    RequireWritableDirectory(dir);
+    return dir;
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+// Where the game keeps what it writes: the preference store, the analytics log, the log file.
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+
+namespace platform {
+
+// The data directory cannot be used: missing, not a directory, or not writable. The message names
+// the directory; the application prints it and exits with a failure status.
+class DataDirectoryError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Returns the data directory, ready for writing.
+//
+// An explicit directory (the command line's --data-dir) must already exist; it is never created,
+// because a typo there should not silently start a fresh profile somewhere else. Without one, the
+// directory is $XDG_DATA_HOME/skyhand (an unset, empty or relative $XDG_DATA_HOME is ignored, as
+// the XDG rules say) or else ~/.local/share/skyhand, created with its parents when missing.
+// Throws DataDirectoryError when the directory is missing, is not a directory, or cannot be written.
+std::filesystem::path ResolveDataDirectory(const std::optional<std::filesystem::path>& explicitDir = {});
+
+// Throws DataDirectoryError unless dir is an existing directory in which a file can be created.
+// Checked by creating and removing a probe file: permission bits alone do not tell (root ignores
+// them, a read-only mount does not show in them).
+void RequireWritableDirectory(const std::filesystem::path& dir);
+
+}  // namespace platform
