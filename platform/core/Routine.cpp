@@ -1,0 +1,177 @@
+#include "platform/core/Routine.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/Time.h"
+#include "platform/log/Log.h"
+
+namespace platform {
+namespace {
+
+// Small tolerance so a wait of N seconds at a fixed step ends on the frame whose clock reaches
+// N, despite the rounding of repeated additions.
+constexpr double kTimeEpsilon = 1e-9;
+
+std::string DescribeError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+}  // namespace
+
+std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+    wait = Wait::Frame;
+    afterFrame = Time::frameCount();
+    return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
+    wait = Wait::Seconds;
+    afterFrame = Time::frameCount();
+    wakeTime = Time::timeAsDouble() + static_cast<double>(w.seconds);
+    return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
+    wait = Wait::Until;
+    afterFrame = Time::frameCount();
+    until = std::move(w.condition);
+    return {};
+}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (handle_)
+            handle_.destroy();
+        handle_ = std::exchange(other.handle_, {});
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle_)
+        handle_.destroy();
+}
+
+RoutineScheduler::~RoutineScheduler() {
+    for (auto& entry : entries_)
+        entry->coroutine.destroy();
+}
+
+RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+    auto entry = std::make_unique<Entry>();
+    entry->id = nextId_++;
+    entry->owner = owner;
+    entry->coroutine = routine.Release();
+    Entry* raw = entry.get();
+    entries_.push_back(std::move(entry));
+    byId_[raw->id] = raw;
+    const RoutineHandle handle{raw->id};
+    ++iterating_;  // keep entries in place while the first step runs
+    Resume(*raw);
+    --iterating_;
+    if (iterating_ == 0)
+        Collect();
+    return handle;
+}
+
+void RoutineScheduler::Resume(Entry& entry) {
+    entry.running = true;
+    entry.coroutine.resume();
+    entry.running = false;
+    auto& promise = entry.coroutine.promise();
+    if (promise.error) {
+        Log::Warning("Routine ended by an error: " + DescribeError(promise.error));
+        promise.error = nullptr;
+    }
+}
+
+bool RoutineScheduler::IsDue(const Entry& entry) const {
+    const auto& p = entry.coroutine.promise();
+    if (Time::frameCount() <= p.afterFrame)
+        return false;  // never in the frame it suspended
+    switch (p.wait) {
+        case Routine::promise_type::Wait::None:
+        case Routine::promise_type::Wait::Frame:
+            return true;
+        case Routine::promise_type::Wait::Seconds:
+            return Time::timeAsDouble() + kTimeEpsilon >= p.wakeTime;
+        case Routine::promise_type::Wait::Until:
+            return p.until();
+    }
+    return true;
+}
+
+void RoutineScheduler::RunDue() {
+    ++iterating_;
+    const std::size_t count = entries_.size();  // routines started during this pass wait a frame
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry& entry = *entries_[i];
+        if (entry.stopped || entry.coroutine.done())
+            continue;
+        bool due = false;
+        try {
+            due = IsDue(entry);
+        } catch (const std::exception& e) {
+            Log::Warning(std::string("Routine ended by an error: ") + e.what());
+            entry.stopped = true;
+            continue;
+        }
+        if (due)
+            Resume(entry);
+    }
+    --iterating_;
+    if (iterating_ == 0)
+        Collect();
+}
+
+void RoutineScheduler::Stop(const RoutineHandle& handle) {
+    auto it = byId_.find(handle.id);
+    if (it == byId_.end())
+        return;
+    it->second->stopped = true;
+    if (iterating_ == 0)
+        Collect();
+}
+
+void RoutineScheduler::StopAll(const Component* owner) {
+    for (auto& entry : entries_) {
+        if (entry->owner == owner)
+            entry->stopped = true;
+    }
+    if (iterating_ == 0)
+        Collect();
+}
+
+bool RoutineScheduler::IsRunning(const RoutineHandle& handle) const {
+    auto it = byId_.find(handle.id);
+    return it != byId_.end() && !it->second->stopped && !it->second->coroutine.done();
+}
+
+void RoutineScheduler::Collect() {
+    auto ended = [](const std::unique_ptr<Entry>& e) {
+        return !e->running && (e->stopped || e->coroutine.done());
+    };
+    // Destroying a frame runs the destructors of its locals, which may stop other routines:
+    // take the ended entries out first, then free them.
+    std::vector<std::unique_ptr<Entry>> finished;
+    for (auto& e : entries_) {
+        if (ended(e)) {
+            byId_.erase(e->id);
+            finished.push_back(std::move(e));
+        }
+    }
+    entries_.erase(std::remove(entries_.begin(), entries_.end(), nullptr), entries_.end());
+    ++iterating_;
+    for (auto& e : finished)
+        e->coroutine.destroy();
+    --iterating_;
+}
+
+}  // namespace platform
