@@ -1,0 +1,111 @@
+#include "platform/prefs/DataDirectory.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <optional>
+
+#include "platform/prefs/PrefsStore.h"
+#include "tests/prefs/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::DataDirectoryError;
+using platform::ResolveDataDirectory;
+using skyhand_test::TempDir;
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = getenv(name))
+            old_ = old;
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// The message of the DataDirectoryError that f throws.
+template <class F>
+std::string ErrorOf(F&& f) {
+    try {
+        f();
+    } catch (const DataDirectoryError& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "no DataDirectoryError";
+    return "";
+}
+
+TEST(DataDirectory, XdgDataHomeComesFirstAndIsCreated) {
+    TempDir root;
+    ScopedEnv xdg("XDG_DATA_HOME", (root / "xdg").c_str());
+    ScopedEnv home("HOME", (root / "home").c_str());
+    EXPECT_EQ(ResolveDataDirectory(), root / "xdg" / "skyhand");
+    EXPECT_TRUE(fs::is_directory(root / "xdg" / "skyhand"));
+}
+
+TEST(DataDirectory, WithoutUsableXdgDataHomeTheHomeDirectoryIsUsed) {
+    TempDir root;
+    ScopedEnv home("HOME", root.path().c_str());
+    for (const char* xdg : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
+        ScopedEnv scoped("XDG_DATA_HOME", xdg);
+        EXPECT_EQ(ResolveDataDirectory(), root / ".local" / "share" / "skyhand");
+    }
+    EXPECT_FALSE(fs::exists("relative"));
+}
+
+TEST(DataDirectory, AnExplicitDirectoryIsUsedAsGivenButNeverCreated) {
+    TempDir root;
+    EXPECT_EQ(ResolveDataDirectory(root.path()), root.path());
+
+    const fs::path missing = root / "no-such-dir";
+    EXPECT_NE(ErrorOf([&] { ResolveDataDirectory(missing); }).find(missing.string()), std::string::npos);
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+TEST(DataDirectory, APathThroughAFileIsAClearError) {
+    TempDir root;
+    std::ofstream(root / "file") << "x";
+    const fs::path under = root / "file" / "skyhand";
+
+    EXPECT_NE(ErrorOf([&] { ResolveDataDirectory(under); }).find(under.string()), std::string::npos);
+    EXPECT_NE(ErrorOf([&] { platform::PrefsStore::OpenFile(under); }).find(under.string()),
+              std::string::npos);
+    EXPECT_NE(ErrorOf([&] { ResolveDataDirectory(root / "file"); }).find("not a directory"),
+              std::string::npos);
+
+    ScopedEnv xdg("XDG_DATA_HOME", (root / "file").c_str());
+    EXPECT_NE(ErrorOf([&] { ResolveDataDirectory(); }).find(under.string()), std::string::npos);
+}
+
+TEST(DataDirectory, AReadOnlyDirectoryIsAClearError) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as root, where permission bits do not stop writes";
+    TempDir root;
+    const fs::path dir = root / "readonly";
+    fs::create_directory(dir);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_NE(ErrorOf([&] { ResolveDataDirectory(dir); }).find("not writable"), std::string::npos);
+    EXPECT_NE(ErrorOf([&] { platform::PrefsStore::OpenFile(dir); }).find(dir.string()), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "prefs.sqlite3"));
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include "platform/prefs/PrefsStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <string>
+
+#include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "tests/prefs/TempDir.h"
+
+namespace {
+
+using platform::PrefsStore;
+using skyhand_test::TempDir;
+
+// The same checks on the file store and the in-memory one.
+class PrefsStoreKinds : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        store = GetParam() ? PrefsStore::OpenFile(dir.path()) : PrefsStore::OpenInMemory();
+    }
+    TempDir dir;
+    std::unique_ptr<PrefsStore> store;
+};
+
+INSTANTIATE_TEST_SUITE_P(FileAndMemory, PrefsStoreKinds, ::testing::Bool(),
+                         [](const auto& kind) { return kind.param ? "File" : "Memory"; });
+
+TEST_P(PrefsStoreKinds, MissingKeysGiveTheDefault) {
+    EXPECT_EQ(store->GetInt("Level", 1), 1);
+    EXPECT_EQ(store->GetInt("Level", -7), -7);
+    EXPECT_EQ(store->GetString("CurrentSkin", ""), "");
+    EXPECT_EQ(store->GetString("CurrentSkin", "none"), "none");
+    EXPECT_FALSE(store->HasKey("Level"));
+}
+
+TEST_P(PrefsStoreKinds, ValuesRoundTripUnchanged) {
+    for (const std::int32_t value : {0, 1, -1, INT32_MAX, INT32_MIN}) {
+        store->SetInt("Coins", value);
+        EXPECT_EQ(store->GetInt("Coins", 42), value);
+    }
+    // Texts that would break SQL spliced into a statement, an embedded NUL, non-ASCII text.
+    for (const std::string& value :
+         {std::string(""), std::string("it's; DROP TABLE prefs; --"), std::string("a\0b", 3),
+          std::string("Ünïcödé ✓"), std::string(10000, 'x')}) {
+        store->SetString("CurrentSkin", value);
+        EXPECT_EQ(store->GetString("CurrentSkin", "default"), value);
+    }
+    EXPECT_TRUE(store->HasKey("CurrentSkin"));
+}
+
+TEST_P(PrefsStoreKinds, KeysAreDataNotSql) {
+    const std::string keys[] = {"",       "'",     "key'); DROP TABLE prefs; --",
+                                "Level ", "level", std::string("k\0x", 3)};
+    int n = 0;
+    for (const auto& key : keys)
+        store->SetInt(key, ++n);
+    n = 0;
+    for (const auto& key : keys)
+        EXPECT_EQ(store->GetInt(key, 0), ++n) << "key '" << key << "'";
+    EXPECT_EQ(store->GetInt("Level", 0), 0);
+}
+
+TEST_P(PrefsStoreKinds, AKeyHoldsOneKindOfValue) {
+    store->SetString("Level", "5");
+    EXPECT_EQ(store->GetInt("Level", 1), 1) << "a string is not read as an integer";
+    EXPECT_EQ(store->GetString("Level", ""), "5");
+    store->SetInt("Level", 5);
+    EXPECT_EQ(store->GetString("Level", "none"), "none") << "an integer is not read as a string";
+    EXPECT_EQ(store->GetInt("Level", 1), 5);
+    store->DeleteKey("Level");
+    EXPECT_FALSE(store->HasKey("Level"));
+    EXPECT_EQ(store->GetInt("Level", 1), 1);
+}
+
+TEST(PrefsStoreFile, ValuesSurviveReopeningAndUseWal) {
+    TempDir dir;
+    {
+        auto store = PrefsStore::OpenFile(dir.path());
+        store->SetInt("Level", 12);
+        store->SetString("UnlockedSkins", ",red,blue");
+        EXPECT_EQ(store->FilePath(), dir / "prefs.sqlite3");
+    }
+    auto store = PrefsStore::OpenFile(dir.path());
+    EXPECT_EQ(store->GetInt("Level", 1), 12);
+    EXPECT_EQ(store->GetString("UnlockedSkins", ""), ",red,blue");
+    EXPECT_FALSE(store->MovedAsideTo());
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((dir / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "wal");
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
+TEST(PrefsStoreFile, TwoStoresOnOneFileSeeEachOthersWrites) {
+    TempDir dir;
+    auto first = PrefsStore::OpenFile(dir.path());
+    auto second = PrefsStore::OpenFile(dir.path());
+    first->SetInt("LevelCount", 3);
+    EXPECT_EQ(second->GetInt("LevelCount", 1), 3);
+}
+
+// A set that cannot commit must fail loudly, not look as if it were saved.
+TEST(PrefsStoreFile, ASetBlockedByAnotherWriterThrows) {
+    TempDir dir;
+    auto store = PrefsStore::OpenFile(dir.path());
+    store->SetInt("Level", 1);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "prefs.sqlite3").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_THROW(store->SetInt("Level", 2), platform::PrefsError);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_EQ(store->GetInt("Level", 0), 1);
+    store->SetInt("Level", 2);
+    EXPECT_EQ(store->GetInt("Level", 0), 2);
+}
+
+TEST(Prefs, TheProcessStoreIsOpenedOnceAndReachedEverywhere) {
+    platform::Prefs::Close();
+    EXPECT_FALSE(platform::Prefs::IsOpen());
+    EXPECT_THROW(platform::Prefs::Instance(), std::logic_error);
+
+    TempDir dir;
+    platform::Prefs::Open(dir.path()).SetInt("Level", 4);
+    EXPECT_EQ(&platform::Prefs::Instance(), &platform::Prefs::Instance());
+    EXPECT_EQ(platform::Prefs::Instance().GetInt("Level", 1), 4);
+
+    platform::Prefs::OpenInMemory();
+    EXPECT_EQ(platform::Prefs::Instance().GetInt("Level", 1), 1) << "the in-memory store starts empty";
+    platform::Prefs::Close();
+}
+
+}  // namespace
