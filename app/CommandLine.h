@@ -1,0 +1,29 @@
+#pragma once
+// The `skyhand` command line.
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class Command { Play, Validate };
+
+struct AppOptions {
+    Command command = Command::Play;
+    bool headless = false;
+    std::optional<long long> frames;  // stop after this many frames
+    std::string dataDir;              // empty: $XDG_DATA_HOME/skyhand or ~/.local/share/skyhand
+    bool dev = false;                 // development mode: honours the debug level override
+    std::vector<std::string> validatePaths;
+};
+
+// Parses argv into `options`. Returns an exit code when the program should stop at once:
+// 0 after --help or --version (printed to `out`), 2 after a usage error (printed to `err`).
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std::ostream& out,
+                                    std::ostream& err);
+
+inline constexpr const char* kVersion = "0.1.0";
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+struct Parsed {
+    std::optional<int> exit;
+    app::AppOptions options;
+    std::string out, err;
+};
+
+Parsed Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "skyhand");
+    Parsed p;
+    std::ostringstream out, err;
+    p.exit = app::ParseCommandLine(static_cast<int>(args.size()), args.data(), p.options, out, err);
+    p.out = out.str();
+    p.err = err.str();
+    return p;
+}
+
+TEST(CommandLineTest, HelpAndVersionPrintToStdoutAndExitZero) {
+    const Parsed help = Parse({"--help"});
+    EXPECT_EQ(help.exit, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    EXPECT_NE(help.out.find("validate"), std::string::npos);
+    EXPECT_TRUE(help.err.empty());
+
+    const Parsed version = Parse({"--version"});
+    EXPECT_EQ(version.exit, 0);
+    EXPECT_EQ(version.out, std::string("skyhand ") + app::kVersion + "\n");
+}
+
+TEST(CommandLineTest, UsageErrorsGoToStderrWithExitTwo) {
+    for (auto args : {std::vector<const char*>{"--bogus"}, {"--frames", "-3"}, {"--frames", "many"}}) {
+        const Parsed p = Parse(args);
+        EXPECT_EQ(p.exit, 2) << args[0];
+        EXPECT_TRUE(p.out.empty());
+        EXPECT_NE(p.err.find("skyhand: "), std::string::npos);
+    }
+}
+
+TEST(CommandLineTest, OptionsAndTheValidateCommand) {
+    const Parsed play = Parse({"--headless", "--frames", "120", "--data-dir", "/tmp/x", "--dev"});
+    EXPECT_FALSE(play.exit);
+    EXPECT_TRUE(play.options.headless);
+    EXPECT_EQ(play.options.frames, 120);
+    EXPECT_EQ(play.options.dataDir, "/tmp/x");
+    EXPECT_TRUE(play.options.dev);
+    EXPECT_EQ(play.options.command, app::Command::Play);
+
+    const Parsed validate = Parse({"validate", "assets/Scenes", "assets/Templates"});
+    EXPECT_FALSE(validate.exit);
+    EXPECT_EQ(validate.options.command, app::Command::Validate);
+    EXPECT_EQ(validate.options.validatePaths, (std::vector<std::string>{"assets/Scenes", "assets/Templates"}));
+}
+
+}  // namespace
