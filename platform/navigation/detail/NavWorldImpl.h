@@ -1,0 +1,95 @@
+#pragma once
+// The inside of NavWorld, shared by its two source files (mesh and queries; agents and steps).
+
+#include <memory>
+#include <vector>
+
+#include "DetourCrowd.h"
+#include "platform/navigation/NavWorld.h"
+#include "platform/navigation/detail/DetourPlanning.h"
+
+namespace platform {
+
+// The crowd's corridor holds 256 polygons and takes at most one fewer.
+inline constexpr int kMaxAgentPathPolygons = 255;
+inline constexpr int kMaxQueryPathPolygons = 1024;
+inline constexpr int kMaxPathCorners = 256;
+inline constexpr int kQueryNodes = 2048;
+
+struct NavAgentSlot {
+    enum class Motion {
+        Idle,     // nowhere to go: no destination, or no path to it
+        Moving,   // walking its corridor
+        Arrived,  // within stopping distance of the path's end; stands (velocity zero)
+    };
+
+    std::uint32_t generation = 1;
+    bool used = false;
+    NavAgentParams params;
+    bool enabled = true;
+    int crowdIndex = -1;      // -1 while disabled or off the mesh
+    Vector3 position{0};      // the agent's position while it is not in the crowd
+    Vector3 lastPosition{0};  // before the current step, to fall back on should a step go bad
+    Quaternion rotation = math::Identity();
+
+    bool hasDestination = false;
+    Vector3 destination{0};
+    Motion motion = Motion::Idle;
+    NavPathStatus pathStatus = NavPathStatus::Invalid;
+    Vector3 pathEnd{0};   // the planned end: the destination or the closest reachable point
+    float speedCap = -1;  // the top speed last handed to the crowd (braking lowers it)
+
+    mutable bool remainingKnown = false;
+    mutable float remaining = 0;
+};
+
+struct DetourDeleter {
+    void operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+    void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+};
+
+struct NavWorld::Impl {
+    NavWorldConfig config;
+    std::unique_ptr<NavMesh> mesh;
+    std::unique_ptr<dtNavMeshQuery, DetourDeleter> query;
+    dtQueryFilter filter;
+    nav_detail::EndSearch endSearch;
+
+    std::unique_ptr<dtCrowd, DetourDeleter> crowd;
+    int crowdCapacity = 0;
+    float crowdRadius = 0;
+
+    std::vector<NavAgentSlot> slots;
+    std::vector<std::uint32_t> freeSlots;
+    std::size_t agentCount = 0;
+
+    // Scratch space for planning, kept to spare the allocations every frame.
+    mutable std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(kMaxQueryPathPolygons);
+    mutable std::vector<float> corners = std::vector<float>(3 * kMaxPathCorners);
+
+    bool Usable() const { return query != nullptr; }
+
+    NavAgentSlot* Find(NavAgentHandle handle);
+    const NavAgentSlot* Find(NavAgentHandle handle) const;
+
+    dtCrowdAgent* CrowdAgent(const NavAgentSlot& slot) const {
+        return slot.crowdIndex >= 0 ? crowd->getEditableAgent(slot.crowdIndex) : nullptr;
+    }
+    Vector3 PositionOf(const NavAgentSlot& slot) const;
+
+    // Crowd lifecycle: every agent leaves the old crowd keeping its place, and the enabled ones
+    // join the new crowd (when there is a mesh).
+    void RebuildCrowd(int capacity);
+    bool Attach(NavAgentSlot& slot);
+    void Detach(NavAgentSlot& slot);
+
+    // Plans the slot's destination into its crowd corridor at once.
+    void Plan(NavAgentSlot& slot);
+    void Stand(NavAgentSlot& slot, NavAgentSlot::Motion motion);
+    float Remaining(const NavAgentSlot& slot) const;
+    void ApplyParams(NavAgentSlot& slot);
+
+    void Step(float dt);
+};
+
+}  // namespace platform

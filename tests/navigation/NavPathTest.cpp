@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "tests/navigation/NavFixture.h"
+
+namespace platform::test {
+namespace {
+
+TEST_F(NavFixture, PathAroundTheWallIsCompleteAndLongerThanTheStraightLine) {
+    const NavPath path = world.CalculatePath(kSouth, kNorth);
+    ASSERT_EQ(path.status, NavPathStatus::Complete);
+    ASSERT_GE(path.corners.size(), 3u) << "it must turn round an end of the wall";
+    EXPECT_GT(PathLength(path), math::Distance(kSouth, kNorth) + 1.0f);
+    EXPECT_LT(Horizontal(path.corners.front(), kSouth), 0.01f);
+    EXPECT_LT(Horizontal(path.corners.back(), kNorth), 0.01f);
+    for (const Vector3& corner : path.corners) {
+        // Corners keep the agent radius off the wall's footprint (x -5..5, z -0.5..0.5).
+        const bool inWall = std::fabs(corner.x) < 5.4f && std::fabs(corner.z) < 0.9f;
+        EXPECT_FALSE(inWall) << corner.x << ", " << corner.z;
+    }
+}
+
+TEST_F(NavFixture, UnreachableOrFarEndsGivePartialPathsToTheClosestPoint) {
+    struct Case {
+        const char* what;
+        Vector3 to;
+    };
+    const Case cases[] = {
+        {"on the ledge", kOnLedge},
+        {"far off the mesh", {100, 0, 100}},
+        {"under the floor", {-5, -3, -5}},
+        {"inside the wall", {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NavPath path = world.CalculatePath(kSouth, c.to);
+        EXPECT_EQ(path.status, NavPathStatus::Partial);
+        ASSERT_FALSE(path.corners.empty());
+        EXPECT_NEAR(path.corners.back().y, 0, 0.15f) << "the end stays on the floor the start is on";
+    }
+    // On the ledge, the path ends at the foot of the ledge, not on top.
+    const NavPath toLedge = world.CalculatePath(kSouth, kOnLedge);
+    EXPECT_LT(Horizontal(toLedge.corners.back(), kOnLedge), 3.0f);
+}
+
+TEST_F(NavFixture, StartAwayFromTheMeshIsInvalid) {
+    for (const Vector3& from : {Vector3(100, 0, 100), Vector3(0, 30, -5), Vector3(NAN, 0, 0)}) {
+        const NavPath path = world.CalculatePath(from, kNorth);
+        EXPECT_EQ(path.status, NavPathStatus::Invalid);
+        EXPECT_TRUE(path.corners.empty());
+        EXPECT_EQ(PathLength(path), 0);
+    }
+}
+
+TEST_F(NavFixture, NearbyEndsCountAsReached) {
+    // A point a little off the floor, or within the radius band along a wall, is where a unit
+    // standing there would be.
+    for (const Vector3& to : {Vector3(-8, 0.3f, 8), Vector3(-2, 0, 0.8f), Vector3(9.6f, 0, -5)}) {
+        EXPECT_EQ(world.CalculatePath(kSouth, to).status, NavPathStatus::Complete) << to.x << ", " << to.z;
+    }
+}
+
+TEST_F(NavFixture, PathBufferIsReusedAndReset) {
+    NavPath path;
+    EXPECT_EQ(world.CalculatePath(kSouth, kNorth, path), NavPathStatus::Complete);
+    EXPECT_EQ(world.CalculatePath({100, 0, 100}, kNorth, path), NavPathStatus::Invalid);
+    EXPECT_TRUE(path.corners.empty());
+}
+
+TEST(PathLengthTest, SumsStraightLegs) {
+    EXPECT_EQ(PathLength(std::vector<Vector3>{}), 0);
+    EXPECT_EQ(PathLength(std::vector<Vector3>{{1, 2, 3}}), 0);
+    EXPECT_FLOAT_EQ(PathLength(std::vector<Vector3>{{0, 0, 0}, {3, 4, 0}, {3, 4, 2}}), 7);
+}
+
+}  // namespace
+}  // namespace platform::test
