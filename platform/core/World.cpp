@@ -58,6 +58,16 @@ World::~World() {
         NotifyDestroy(*root);
     persistent_.reset();
     hooks_.clear();
+    // Services go after every component, newest first.
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+        for (auto& [type, service] : services_) {
+            if (service.get() == *it) {
+                service.reset();
+                break;
+            }
+        }
+    }
+    services_.clear();
     g_world = previous_;
     Time::SetClock(previous_ != nullptr ? &previous_->clock_ : nullptr);
     TaskScheduler::SetCurrent(previous_ != nullptr ? &previous_->tasks_ : nullptr);

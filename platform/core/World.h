@@ -21,6 +21,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -63,6 +65,30 @@ public:
 
     RoutineScheduler& routines() { return routines_; }
     TaskScheduler& tasks() { return tasks_; }
+
+    // A per-world service (the collision world, the navigation world, the scene loader, ...),
+    // made on first use with World& as its constructor argument when it takes one. Services
+    // outlive every component: they are destroyed after the scenes.
+    template <class T>
+    T& Service() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        if (it == services_.end()) {
+            std::unique_ptr<ServiceBase> made;
+            if constexpr (std::is_constructible_v<T, World&>) {
+                made = std::make_unique<ServiceOf<T>>(*this);
+            } else {
+                made = std::make_unique<ServiceOf<T>>();
+            }
+            it = services_.emplace(std::type_index(typeid(T)), std::move(made)).first;
+            serviceOrder_.push_back(it->second.get());
+        }
+        return static_cast<ServiceOf<T>&>(*it->second).value;
+    }
+    template <class T>
+    T* FindService() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : &static_cast<ServiceOf<T>&>(*it->second).value;
+    }
 
     // --- scenes ---
     Scene& CreateScene(std::string name, std::string path = "");
@@ -123,6 +149,16 @@ public:
     void ForEachComponent(const std::function<bool(Component&)>& visit, bool includeInactive = false) const;
 
 private:
+    struct ServiceBase {
+        virtual ~ServiceBase() = default;
+    };
+    template <class T>
+    struct ServiceOf final : ServiceBase {
+        template <class... Args>
+        explicit ServiceOf(Args&&... args) : value(std::forward<Args>(args)...) {}
+        T value;
+    };
+
     void RunHooks(FramePhase phase);
     void DestroyNow(GameObject& object);
     void NotifyDestroy(GameObject& object);
@@ -139,6 +175,8 @@ private:
     // Declared before the scenes so they outlive every component's routines and tasks.
     RoutineScheduler routines_;
     TaskScheduler tasks_;
+    std::unordered_map<std::type_index, std::unique_ptr<ServiceBase>> services_;
+    std::vector<ServiceBase*> serviceOrder_;  // made in this order, destroyed in reverse
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;

@@ -171,3 +171,24 @@ TEST_F(SceneFixture, KeptObjectsSurviveUnloadingAndComeLastInQueries) {
 
 }  // namespace
 }  // namespace core_test
+
+namespace core_test {
+namespace {
+
+struct Counter {
+    explicit Counter(World& w) : world(&w) {}
+    World* world;
+    int uses = 0;
+};
+
+TEST(WorldServices, MadeOnceOnFirstUseWithTheWorld) {
+    World world;
+    EXPECT_EQ(world.FindService<Counter>(), nullptr);
+    world.Service<Counter>().uses++;
+    world.Service<Counter>().uses++;
+    EXPECT_EQ(world.Service<Counter>().uses, 2);
+    EXPECT_EQ(world.Service<Counter>().world, &world);
+}
+
+}  // namespace
+}  // namespace core_test
