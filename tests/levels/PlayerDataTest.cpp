@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 #include "platform/prefs/Prefs.h"
 #include "tests/prefs/TempDir.h"
@@ -32,22 +33,23 @@ TEST_F(PlayerDataTest, AFreshInstallStartsAtLevelOneWithNothing) {
 TEST_F(PlayerDataTest, EachPropertyLivesUnderItsOwnKeyAndIsStoredUnchanged) {
     struct Case {
         const char* key;
-        int (PlayerData::*get)() const;
-        void (PlayerData::*set)(int);
+        std::function<int()> get;
+        std::function<void(int)> set;
     };
-    const Case cases[] = {{"Level", &PlayerData::CurrentLevel, &PlayerData::SetCurrentLevel},
-                          {"LevelCount", &PlayerData::LevelCount, &PlayerData::SetLevelCount},
-                          {"Coins", &PlayerData::Coins, &PlayerData::SetCoins},
-                          {"LoseStrick", &PlayerData::LoseStrick, &PlayerData::SetLoseStrick}};
+    const Case cases[] = {
+        {"Level", [&] { return data.CurrentLevel(); }, [&](int v) { data.SetCurrentLevel(v); }},
+        {"LevelCount", [&] { return data.LevelCount(); }, [&](int v) { data.SetLevelCount(v); }},
+        {"Coins", [&] { return data.Coins(); }, [&](int v) { data.SetCoins(v); }},
+        {"LoseStrick", [&] { return data.LoseStrick(); }, [&](int v) { data.SetLoseStrick(v); }}};
     auto& store = platform::Prefs::Instance();
     for (const auto& c : cases) {
         for (const int value : {0, -3, 11, INT_MAX, INT_MIN}) {
-            (data.*c.set)(value);
-            EXPECT_EQ((data.*c.get)(), value) << c.key;
+            c.set(value);
+            EXPECT_EQ(c.get(), value) << c.key;
             EXPECT_EQ(store.GetInt(c.key, 12345), value) << c.key;
         }
         store.SetInt(c.key, 77);
-        EXPECT_EQ((data.*c.get)(), 77) << c.key << ": read from the store at each use";
+        EXPECT_EQ(c.get(), 77) << c.key << ": read from the store at each use";
     }
 
     data.SetCurrentSkin("knight");

@@ -180,6 +180,7 @@ void RunStoreKillLoop(int kills, int maxDelayMs) {
     for (const auto& entry : fs::directory_iterator(dir.path())) {
         EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
     }
+    ::testing::Test::RecordProperty("acknowledged_sets", static_cast<int>(totalAcks));
     // Guards against a loop that only ever killed the writer before its first set.
     EXPECT_GT(totalAcks, kills) << "the writer made too little progress for the kills to mean much";
 }
