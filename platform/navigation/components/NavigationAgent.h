@@ -1,0 +1,65 @@
+#pragma once
+// A unit's agent on the navigation mesh. Its transform follows the agent after each frame's
+// navigation step; game code moves it with SetDestination and Warp.
+//
+// Disabling the component (enabled = false) or hiding its object stops the agent where it is. A
+// Warp while disabled moves the transform, and the agent starts there when enabled again; on
+// enabling, the agent is placed on the navmesh point nearest to its transform.
+
+#include "platform/core/Component.h"
+#include "platform/navigation/NavWorld.h"
+
+namespace platform {
+
+class NavigationSystem;
+
+class NavigationAgent final : public Component {
+    SKYHAND_COMPONENT(NavigationAgent)
+
+public:
+    // Editor values, pushed into the agent when it is made.
+    float speed = 3.5f;
+    float angularSpeed = 360.0f;
+    float acceleration = 12.0f;
+    float stoppingDistance = 0.0f;
+    float radius = 0.4f;
+    float height = 2.0f;
+
+    void Fields(Archive& ar) override;
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    void SetSpeed(float v);
+    float Speed() const { return speed; }
+    void SetAngularSpeed(float degreesPerSecond);
+    float AngularSpeed() const { return angularSpeed; }
+    void SetStoppingDistance(float v);
+    float StoppingDistance() const { return stoppingDistance; }
+
+    // Plans the path at once: RemainingDistance() is right straight after.
+    bool SetDestination(const Vector3& point);
+    void ResetPath();
+    // Length along the current path to its end (the closest reachable point of a partial path).
+    float RemainingDistance();
+    Vector3 Velocity();
+    bool Warp(const Vector3& point);
+    bool IsOnNavMesh();
+    // A path from the agent's position to `target`; the status says how far it gets.
+    NavPathStatus CalculatePath(const Vector3& target, NavPath& path);
+
+    // Brings the agent's enabled state in line with the component's (called before every use
+    // and once per frame by the system).
+    void SyncEnabled();
+    NavAgentHandle Handle() const { return handle_; }
+
+private:
+    friend class NavigationSystem;
+    NavWorld* Nav();
+    void WriteTransform();
+
+    NavigationSystem* system_ = nullptr;
+    NavAgentHandle handle_;
+    bool agentEnabled_ = true;
+};
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+// The bases of the controllers a unit binds to its Idle and Attack states. Each unit template
+// carries one idle and one attack controller as components beside its Character, so level
+// designers choose the kind (melee, ranged, exploding) and its settings in the scene files; the
+// unit refers to them by its `idleState` and `attackState` fields.
+
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "statemachine/StateData.h"
+#include "units/IAttackable.h"
+
+class Character;
+
+class BaseIdleStateController : public platform::Component, public Tessark::StateMachine::IStateController {
+public:
+    // The exit data of Idle: the target the unit is to pursue (none when it found nothing).
+    class ExitData final : public Tessark::StateMachine::ExitDataBase {
+    public:
+        explicit ExitData(platform::Ref<IAttackable> t) : Target(std::move(t)) {}
+        platform::Ref<IAttackable> Target;
+    };
+
+    Character* owner() const { return owner_.Get(); }
+    void SetOwner(Character* unit) { owner_ = unit; }
+
+    // Subscribes the damage reaction; overrides call this first.
+    void OnEntered(std::shared_ptr<Tessark::StateMachine::EnterDataBase> data) override;
+    // Unsubscribes the damage reaction; returns none. Overrides call this first.
+    std::shared_ptr<Tessark::StateMachine::ExitDataBase> OnExited() override;
+
+    // The target chosen by the last successful search or damage reaction; never cleared.
+    platform::Ref<IAttackable> target;
+
+private:
+    // A hit while Idle turns the unit to its attacker when a complete path leads there.
+    void OwnerOnTakeDamageEvent(float damage, Character* sender);
+
+    platform::Ref<Character> owner_;
+    unsigned long long damageSubscription_ = 0;
+};
+
+class BaseAttackStateController : public platform::Component, public Tessark::StateMachine::IStateController {
+public:
+    Character* owner() const { return owner_.Get(); }
+    void SetOwner(Character* unit) { owner_ = unit; }
+
+private:
+    platform::Ref<Character> owner_;
+};
