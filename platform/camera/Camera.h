@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "platform/camera/VirtualCamera.h"
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
 #include "platform/physics/Ray.h"
@@ -16,7 +17,6 @@
 namespace platform {
 
 class CameraSystem;
-class VirtualCamera;
 
 class Camera final : public Component {
     SKYHAND_COMPONENT(Camera)
