@@ -1,5 +1,8 @@
 #include "platform/render/MaterialLibrary.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/core/World.h"
 #include "platform/json/AssetError.h"
 #include "platform/json/JsonDocument.h"
@@ -19,12 +22,16 @@ std::string MaterialLibrary::CanonicalPath(std::string_view assetPath) {
     const std::string given(assetPath);
     if (assetPath.empty())
         throw AssetError("(material)", "an empty material path");
-    if (assetPath.front() == '/' || assetPath.find('\\') != std::string_view::npos ||
-        assetPath.find(':') != std::string_view::npos)
+    // Written as scenes write every project path: the assets folder first, in any letter case.
+    const bool underAssets =
+        assetPath.size() > kAssetsPrefix.size() &&
+        std::equal(kAssetsPrefix.begin(), kAssetsPrefix.end(), assetPath.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
+    if (!underAssets || assetPath.find('\\') != std::string_view::npos)
         throw AssetError(
             given, "a material path is written \"Assets/Materials/Name.mat\", inside the assets folder");
-    std::string_view inside =
-        assetPath.starts_with(kAssetsPrefix) ? assetPath.substr(kAssetsPrefix.size()) : assetPath;
+    const std::string_view inside = assetPath.substr(kAssetsPrefix.size());
     // Each step must name a file or folder inside the assets folder.
     for (std::size_t at = 0; at <= inside.size();) {
         const std::size_t slash = std::min(inside.find('/', at), inside.size());

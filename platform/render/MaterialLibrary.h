@@ -24,9 +24,9 @@ public:
     void SetAssetsRoot(std::filesystem::path root) { assetsRoot_ = std::move(root); }
     const std::filesystem::path& assetsRoot() const { return assetsRoot_; }
 
-    // The material at an asset path, "Assets/Materials/Grass.mat" (or "Materials/Grass.mat"),
-    // loaded on first use and shared afterwards. Throws AssetError for a path that leaves the
-    // assets folder, a missing file or a bad one (naming file, line, column and field).
+    // The material at a project path, "Assets/Materials/Grass.mat" (the first step names the
+    // assets folder, in any letter case), loaded on first use and shared afterwards. Throws AssetError for a
+    // path that leaves the assets folder, a missing file or a bad one (naming file, line, column and field).
     std::shared_ptr<Material> Load(std::string_view assetPath);
     // An already loaded (or added) material, or nullptr.
     std::shared_ptr<Material> Find(std::string_view assetPath) const;
@@ -37,7 +37,7 @@ public:
     std::size_t Count() const { return loaded_.size(); }
 
     // The canonical "Assets/..." form of an asset path, so that both spellings share one material.
-    // Throws AssetError for an absolute path, a ".." step or a file that is not a ".mat".
+    // Throws AssetError for a path outside "Assets/", a ".." step or a file that is not a ".mat".
     static std::string CanonicalPath(std::string_view assetPath);
 
 private:

@@ -45,8 +45,8 @@ TEST_F(LibraryFixture, LoadsEachPathOnceAndSharesItUnderBothSpellings) {
     // Rewriting the file does not reload it: the asset is read once per run.
     Write(assets / "Materials/Grass.mat", R"({"shader": "Lit"})");
     EXPECT_EQ(library.Load("Assets/Materials/Grass.mat"), first);
-    EXPECT_EQ(library.Load("Materials/Grass.mat"), first);
-    EXPECT_EQ(library.Find("Materials/Grass.mat"), first);
+    EXPECT_EQ(library.Load("assets/Materials/Grass.mat"), first);
+    EXPECT_EQ(library.Find("ASSETS/Materials/Grass.mat"), first);
     EXPECT_EQ(library.Count(), 1u);
 }
 
@@ -69,8 +69,10 @@ TEST_F(LibraryFixture, RefusesMissingFilesAndPathsLeavingTheAssetsFolder) {
     const Case cases[] = {
         {"Assets/Materials/Nope.mat", "Assets/Materials/Nope.mat: no such material"},
         {"Assets/../Outside.mat", "may not contain empty, \".\" or \"..\" steps"},
-        {"Materials//Grass.mat", "may not contain empty"},
+        {"Assets/Materials//Grass.mat", "may not contain empty"},
+        {"Materials/Grass.mat", "inside the assets folder"},
         {"/etc/Outside.mat", "inside the assets folder"},
+        {"Assets/./Outside.mat", "may not contain"},
         {"C:\\Materials\\Grass.mat", "inside the assets folder"},
         {"Assets/Materials/Grass.png", "ends in \".mat\""},
         {"", "an empty material path"},

@@ -35,7 +35,7 @@ struct RendererFixture : ::testing::Test {
 
 TEST_F(RendererFixture, OwnInstanceChangesOnlyThisRenderer) {
     MeshRenderer& a = MakeRenderer("a", "Assets/Materials/Body.mat");
-    MeshRenderer& b = MakeRenderer("b", "Materials/Body.mat");
+    MeshRenderer& b = MakeRenderer("b", "assets/Materials/Body.mat");
     EXPECT_EQ(a.sharedMaterial(), body.get());
     EXPECT_EQ(b.sharedMaterial(), body.get());
 
