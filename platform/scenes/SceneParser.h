@@ -1,0 +1,75 @@
+#pragma once
+// Reads a .skene file, with every template it places, into a checked SceneDescription. Nothing is
+// made in a World here, so a bad file never leaves half a scene: the first problem found stops
+// the parse with one AssetError naming file, line, column and field.
+//
+// File shape (see docs/scene-format.md):
+//   { "objects": [ { "id": "hero_1", "name": "Hero", "layer": "Unit", "active": true,
+//                    "position": [x, y, z], "rotationEuler": [x, y, z], "scale": [x, y, z],
+//                    "components": [ { "type": "Character", "maxHealth": 140 } ],
+//                    "children": [ ... ] },
+//                  { "id": "hero_2", "template": "Assets/Templates/Hero.skene",
+//                    "position": [2, 0, 0],
+//                    "override": { "Character": { "maxHealth": 90 } } } ] }
+//
+// References: {"ref": "<id>[/<child name>...][/<ComponentType>]"}, with "#self" for the object
+// holding the field. Ids are unique within a file; every copy of a template has ids of its own,
+// reached from the placing file through the placement's id and child names.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/json/JsonDocument.h"
+#include "platform/scenes/AssetRoot.h"
+#include "platform/scenes/ComponentRegistry.h"
+#include "platform/scenes/LayerNames.h"
+#include "platform/scenes/SceneDescription.h"
+
+namespace platform {
+
+class SceneParser {
+public:
+    static constexpr int kMaxTemplateDepth = 16;
+    static constexpr std::size_t kMaxObjects = 100000;
+
+    SceneParser(const AssetRoot& root, const ComponentRegistry& registry);
+    ~SceneParser();
+
+    std::unique_ptr<SceneDescription> Parse(const AssetFile& file);
+    // The same from text already in memory; `file` names it and gives its scene name.
+    std::unique_ptr<SceneDescription> ParseText(std::string_view text, const AssetFile& file);
+
+private:
+    struct Context;
+
+    std::unique_ptr<SceneDescription> ParseDocument(const json::Document& doc, const AssetFile& file);
+    const json::Value& SingleRoot(const json::Document& doc);
+    std::vector<const json::Value*> ObjectList(const json::Document& doc);
+    ObjectDescription ExpandObject(const json::Value& object, const std::string& file, int scope);
+    ObjectDescription ExpandTemplate(const json::Value& pathValue, const std::string& file);
+    ComponentDescription ReadComponent(const json::Value& entry, const std::string& file, int scope,
+                                       const std::string& where);
+    void ReadOverride(const json::Value& overrides, const std::string& file, int scope,
+                      ObjectDescription& target);
+    void ResolveReferences(SceneDescription& scene);
+    ReferenceTarget Resolve(const ReferenceSpec& spec, const ObjectDescription& owner, RefBase& ref);
+    const LayerNames& Layers();
+
+    const AssetRoot& root_;
+    const ComponentRegistry& registry_;
+    std::unique_ptr<LayerNames> layers_;
+    std::map<std::string, std::unique_ptr<json::Document>> templates_;  // by relative path
+    std::vector<std::string> templateStack_;
+    std::vector<std::string> scopeFiles_;  // scope -> file label
+    std::vector<std::map<std::string, json::Position, std::less<>>> scopeIds_;
+    std::vector<std::unordered_map<std::string, const ObjectDescription*>> scopeObjects_;
+    std::set<std::string> placed_;
+    std::size_t objectCount_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+// The validator reports every broken file, one line each, and passes good data.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/scenes/SceneTestComponents.h"
+#include "tools/validate/Validate.h"
+
+namespace scenes_test {
+namespace {
+
+struct Catalogue {
+    static constexpr std::string_view kAssetType = "TestCatalogue";
+    std::vector<std::string> scenes;
+    void Fields(Archive& ar) { ar("scenes", scenes); }
+};
+struct Settings {
+    static constexpr std::string_view kAssetType = "TestSettings";
+    float delay = 1;
+    std::string levels;
+    struct General {
+        Color color;
+        void Fields(Archive& ar) { ar("color", color); }
+    } general;
+    void Fields(Archive& ar) {
+        ar("delay", delay);
+        ar("levels", levels);
+        ar("general", general);
+    }
+};
+
+tools::ValidateOptions Options() {
+    tools::ValidateOptions options;
+    options.assetsRoot = SKYHAND_SOURCE_DIR "/tests/fixtures";
+    options.assetsLabel = "tests/fixtures";
+    options.registerComponents = RegisterTestComponents;
+    options.registerAssetTypes = [](AssetTypeRegistry& types) {
+        types.Register<Catalogue>();
+        types.Register<Settings>();
+    };
+    return options;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(Validate, GoodFilesPass) {
+    std::ostringstream out, err;
+    const std::string fixtures = SKYHAND_SOURCE_DIR "/tests/fixtures/";
+    EXPECT_EQ(tools::RunValidate({fixtures + "Scenes", fixtures + "Templates", fixtures + "Resources"}, out,
+                                 err, Options()),
+              0);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(out.str(), "checked 6 scene files and 3 assets: no errors\n");
+}
+
+TEST(Validate, EveryBrokenFileGivesOneLine) {
+    std::ostringstream out, err;
+    EXPECT_EQ(tools::RunValidate({}, out, err, Options()), 1);
+    const auto lines = Lines(err.str());
+    // Each broken scene once (the broken template also through the scene placing it).
+    EXPECT_EQ(lines.size(), 24u) << err.str();
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.rfind("tests/fixtures/broken/", 0), 0u) << line;
+    EXPECT_EQ(out.str(), "checked 30 scene files and 3 assets: 24 errors\n");
+}
+
+TEST(Validate, PathsOutsideTheAssetsFolderAreReported) {
+    std::ostringstream out, err;
+    EXPECT_EQ(
+        tools::RunValidate({SKYHAND_SOURCE_DIR "/CMakeLists.txt", "no/such/place"}, out, err, Options()), 1);
+    EXPECT_EQ(Lines(err.str()),
+              (std::vector<std::string>{SKYHAND_SOURCE_DIR
+                                        "/CMakeLists.txt: not inside the assets folder tests/fixtures",
+                                        "no/such/place: no such file or folder"}));
+}
+
+}  // namespace
+}  // namespace scenes_test

@@ -1,0 +1,32 @@
+#pragma once
+// `skyhand validate [PATH...]`: reads every scene, template and settings asset under the assets
+// folder (or only the files and folders given) the way the game would, and prints each error
+// found, one line each: "assets/Levels/Level_3.skene:41:17: Character.maxHealth: expected a
+// number". Nothing is made in a World and nothing is written.
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/resources/Resources.h"
+#include "platform/scenes/ComponentRegistry.h"
+
+namespace tools {
+
+struct ValidateOptions {
+    std::filesystem::path assetsRoot = "assets";
+    std::string assetsLabel;  // how the folder is named in messages; default: assetsRoot as given
+    // Registers every component type the game's scenes may use.
+    std::function<void(platform::ComponentRegistry&)> registerComponents;
+    // Registers every settings asset type.
+    std::function<void(platform::AssetTypeRegistry&)> registerAssetTypes;
+};
+
+// Checks the files and prints a summary line to `out` and each error to `err`. Returns 0 when
+// everything is valid, 1 when anything is not.
+int RunValidate(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err,
+                const ValidateOptions& options);
+
+}  // namespace tools
