@@ -106,11 +106,14 @@ Task SceneLoader::LoadAdditive(std::string nameOrPath) {
     load->description = CheckAndLog(nameOrPath);
     load->requestFrame = world_->clock().frameCount;
     state->pending.push_back(load);
-    co_await WaitWhile([state, load] {
+    // A named awaiter: GCC 12 mishandles temporaries with destructors (here the lambda holding the
+    // shared pointers) inside a co_await expression, releasing them twice.
+    WaitWhile loaded([state, load] {
         if (!load->done)
             state->CompleteDue();
         return !load->done;
     });
+    co_await loaded;
     if (load->error)
         std::rethrow_exception(load->error);
 }
