@@ -1,0 +1,5 @@
+#include "levels/LevelData.h"
+
+std::string LevelData::GetLocationPath() const {
+    return "Assets/Location_1";
+}
