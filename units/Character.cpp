@@ -270,10 +270,12 @@ platform::Task Character::March(Vector3 point) {
     Fire(UnitTrigger::NextStepRequest);
     Navigator->SetDestination(point);
     const Ref<platform::NavigationAgent> agentRef(agent);
-    co_await platform::WaitWhile([agentRef] {
+    // A named awaiter: GCC 12 mishandles temporaries with destructors inside co_await.
+    platform::WaitWhile walking([agentRef] {
         platform::NavigationAgent* a = agentRef.Get();
         return a != nullptr && a->RemainingDistance() > a->StoppingDistance();
     });
+    co_await walking;
     if (!agentRef)
         co_return;  // the level was unloaded meanwhile
     agentRef->SetStoppingDistance(remembered);

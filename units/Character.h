@@ -17,11 +17,10 @@
 #include "units/UnitControllers.h"
 #include "units/UnitState.h"
 
-namespace platform {
-class NavigationAgent;
-class Animator;
-class MeshRenderer;
-}  // namespace platform
+#include "platform/animation/Animator.h"
+#include "platform/navigation/components/NavigationAgent.h"
+#include "platform/render/MeshRenderer.h"
+
 class CharacterNavigator;
 
 class Character final : public platform::Component, public IAttackable {
@@ -138,3 +137,6 @@ struct UnitControllerFactories {
     std::function<std::unique_ptr<Tessark::StateMachine::IStateController>(Character&)> makeHostage;
     static UnitControllerFactories& Installed();
 };
+
+// Ref<T> members need their types complete by the end of each translation unit.
+#include "units/CharacterNavigator.h"

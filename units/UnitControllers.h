@@ -48,3 +48,6 @@ public:
 private:
     platform::Ref<Character> owner_;
 };
+
+// Ref<Character> needs Character complete by the end of each translation unit.
+#include "units/Character.h"

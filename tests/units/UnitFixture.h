@@ -1,0 +1,117 @@
+#pragma once
+// A small battlefield for unit tests: flat ground with a navmesh, and units assembled in code
+// the way the unit templates assemble them, with simple Idle and Attack controllers that only
+// record what happens to them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "levels/GameSettings.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/navigation/components/NavigationAgent.h"
+#include "platform/navigation/components/NavigationSurface.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/components/Collider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Outline.h"
+#include "units/Character.h"
+#include "units/CharacterNavigator.h"
+#include "units/UnitSettings.h"
+
+namespace unit_test {
+
+using namespace platform;
+
+class RecordingIdle final : public BaseIdleStateController {
+    SKYHAND_COMPONENT(RecordingIdle)
+
+public:
+    int entered = 0;
+    int exited = 0;
+    void OnEntered(std::shared_ptr<Tessark::StateMachine::EnterDataBase> data) override {
+        BaseIdleStateController::OnEntered(std::move(data));
+        ++entered;
+    }
+    std::shared_ptr<Tessark::StateMachine::ExitDataBase> OnExited() override {
+        BaseIdleStateController::OnExited();
+        ++exited;
+        return std::make_shared<ExitData>(target);
+    }
+};
+
+class RecordingAttack final : public BaseAttackStateController {
+    SKYHAND_COMPONENT(RecordingAttack)
+
+public:
+    int entered = 0;
+    void OnEntered(std::shared_ptr<Tessark::StateMachine::EnterDataBase>) override { ++entered; }
+    std::shared_ptr<Tessark::StateMachine::ExitDataBase> OnExited() override { return nullptr; }
+};
+
+struct UnitFixture : ::testing::Test {
+    CaptureLogSink log;
+    ScopedLogSink logScope{log};
+    World world;
+    Scene& scene = world.CreateScene("Battlefield");
+
+    void SetUp() override {
+        physics::LoadCurrentLayers("assets/layers.json");
+        GameSettings::SetSource([] {
+            auto settings = std::make_shared<GameSettings>();
+            settings->GeneralSettings.DeathColor = Color{0.3f, 0.3f, 0.3f, 1};
+            settings->GeneralSettings.DeathColorTime = 1.5f;
+            return std::vector<std::shared_ptr<GameSettings>>{settings};
+        });
+        GameObject& ground = scene.CreateObject("ground");
+        ground.layer = physics::LayerIndex("Ground");
+        ground.transform().SetPosition({0, -0.5f, 0});
+        ground.AddComponent<BoxCollider>().size = {40, 1, 40};
+        scene.CreateObject("surface").AddComponent<NavigationSurface>().BuildNavMesh();
+    }
+
+    // A unit as the templates make it: body renderer, outline, animator, agent, navigator, a
+    // pickable collider on a child "Raycast" object and the two recording controllers.
+    Character& MakeUnit(const std::string& name, Vector3 position, bool enemy = false) {
+        GameObject& o = scene.CreateObject(name);
+        o.transform().SetPosition(position);
+        auto& agent = o.AddComponent<NavigationAgent>();
+        auto& animator = o.AddComponent<Animator>();
+        animator.floatParameters = {"Speed"};
+        animator.triggerParameters = {"Die", "Attack"};
+        auto& navigator = o.AddComponent<CharacterNavigator>();
+        auto& idle = o.AddComponent<RecordingIdle>();
+        auto& attack = o.AddComponent<RecordingAttack>();
+        GameObject& body = scene.CreateObject("Body", &o);
+        auto& renderer = body.AddComponent<MeshRenderer>();
+        renderer.material().SetColor("_BaseColor", Color{0.2f, 0.4f, 1, 1});
+        body.AddComponent<Outline>();
+        GameObject& pick = scene.CreateObject("Pick", &o);
+        pick.layer = physics::LayerIndex("Raycast");
+        pick.AddComponent<CapsuleCollider>();
+
+        auto& unit = o.AddComponent<Character>();
+        unit.Agent = &agent;
+        unit.Animator = &animator;
+        unit.Navigator = &navigator;
+        unit.idleState = &idle;
+        unit.attackState = &attack;
+        unit.MeshRenderer = &renderer;
+        unit.hitTarget = &o.transform();
+        unit.BulletLaunchPoint = &o.transform();
+        unit.TEMP_ISENEMY = enemy;
+        unit.maxHealth = 100;
+        unit.attackRange = 2;
+        navigator.facade = &unit;
+        return unit;
+    }
+
+    void TearDown() override { GameSettings::SetSource({}); }
+
+    static RecordingIdle& Idle(Character& unit) { return *static_cast<RecordingIdle*>(unit.idleState.Get()); }
+};
+
+}  // namespace unit_test
