@@ -75,11 +75,10 @@ public:
     requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other) {
         Point(other.Get());
     }
-    Ref(const Ref& other) : RefBase() { Point(other.Get()); }
-    Ref& operator=(const Ref& other) {
-        Point(other.Get());
-        return *this;
-    }
+    // Copies keep the id even of a dead object, so containers of Refs can still tell their dead
+    // entries apart.
+    Ref(const Ref& other) = default;
+    Ref& operator=(const Ref& other) = default;
 
     T* Get() const { return GetObject() != nullptr ? typed_ : nullptr; }
     T* operator->() const { return Get(); }

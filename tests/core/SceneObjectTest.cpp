@@ -192,3 +192,23 @@ TEST(WorldServices, MadeOnceOnFirstUseWithTheWorld) {
 
 }  // namespace
 }  // namespace core_test
+
+namespace core_test {
+namespace {
+
+TEST(RefCopies, ACopyOfADeadRefKeepsItsIdentity) {
+    World world;
+    Scene& scene = world.CreateScene("S");
+    Ref<GameObject> a(scene.CreateObject("a"));
+    Ref<GameObject> b(scene.CreateObject("b"));
+    world.Destroy(*a);
+    world.Destroy(*b);
+    world.Step();
+    std::vector<Ref<GameObject>> dead{a, b};
+    EXPECT_FALSE(dead[0]);
+    EXPECT_EQ(dead[0].Id(), a.Id());
+    EXPECT_NE(dead[0].Id(), dead[1].Id());
+}
+
+}  // namespace
+}  // namespace core_test
