@@ -7,7 +7,8 @@ namespace app {
 
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std::ostream& out,
                                     std::ostream& err) {
-    CLI::App cli{"Skyhand: lift your heroes, carry them through the air and drop them into the fight.", "skyhand"};
+    CLI::App cli{"Skyhand: lift your heroes, carry them through the air and drop them into the fight.",
+                 "skyhand"};
     cli.set_version_flag("--version", std::string("skyhand ") + kVersion);
     cli.add_flag("--headless", options.headless, "Run without a window (no display or GPU needed)");
     cli.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::PositiveNumber);
@@ -15,7 +16,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
                    "Where progress, analytics and logs are kept (default: $XDG_DATA_HOME/skyhand)");
     cli.add_flag("--dev", options.dev, "Development mode: honour the debug level override");
 
-    CLI::App* validate = cli.add_subcommand("validate", "Check scenes, templates and assets; print every error");
+    CLI::App* validate =
+        cli.add_subcommand("validate", "Check scenes, templates and assets; print every error");
     validate->add_option("paths", options.validatePaths, "Files or folders to check (default: assets/)");
 
     try {
@@ -33,7 +35,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
         err << "skyhand: " << e.what() << "\nRun 'skyhand --help' for the options.\n";
         return 2;
     }
-    if (validate->parsed()) options.command = Command::Validate;
+    if (validate->parsed())
+        options.command = Command::Validate;
     return std::nullopt;
 }
 

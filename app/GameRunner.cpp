@@ -2,8 +2,11 @@
 
 #include <iostream>
 
+#include "app/GameSession.h"
+#include "app/Registration.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "tools/validate/Validate.h"
 
 namespace app {
 namespace {
@@ -11,12 +14,16 @@ namespace {
 constexpr long long kDefaultHeadlessFrames = 600;
 
 int RunHeadless(const AppOptions& options) {
-    platform::StderrLogSink stderrSink(/*messages=*/false);
-    platform::ScopedLogSink logToStderr(stderrSink);
-    platform::World world;
-    world.CreateScene("Empty");
+    SessionOptions session;
+    if (!options.dataDir.empty())
+        session.dataDir = options.dataDir;
+    session.dev = options.dev;
+    GameSession game(session);
+    game.Start();
+    platform::World& world = game.world();
     const long long frames = options.frames.value_or(kDefaultHeadlessFrames);
-    for (long long i = 0; i < frames; ++i) world.Step();
+    for (long long i = 0; i < frames; ++i)
+        world.Step();
     std::cout << "ran " << frames << " frames (" << world.clock().time << " s of game time)\n";
     return 0;
 }
@@ -25,9 +32,12 @@ int RunHeadless(const AppOptions& options) {
 
 int Run(const AppOptions& options) {
     switch (options.command) {
-        case Command::Validate:
-            std::cerr << "skyhand validate: not available in this build\n";
-            return 1;
+        case Command::Validate: {
+            tools::ValidateOptions validate;
+            validate.registerComponents = RegisterAllComponents;
+            validate.registerAssetTypes = RegisterAllAssetTypes;
+            return tools::RunValidate(options.validatePaths, std::cout, std::cerr, validate);
+        }
         case Command::Play:
             return RunHeadless(options);
     }

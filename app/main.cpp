@@ -8,7 +8,8 @@
 
 int main(int argc, char** argv) {
     app::AppOptions options;
-    if (auto exitCode = app::ParseCommandLine(argc, argv, options, std::cout, std::cerr)) return *exitCode;
+    if (auto exitCode = app::ParseCommandLine(argc, argv, options, std::cout, std::cerr))
+        return *exitCode;
     try {
         return app::Run(options);
     } catch (const std::exception& e) {

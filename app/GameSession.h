@@ -1,0 +1,51 @@
+#pragma once
+// Everything one run of the game needs, set up in order and torn down in reverse: the data
+// directory with the progress store, analytics and the log file; the layer table and the
+// built-in resources; the World with every component type registered and its scene loader.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/scenes/ComponentRegistry.h"
+#include "platform/scenes/SceneLoader.h"
+
+namespace app {
+
+struct SessionOptions {
+    std::optional<std::filesystem::path> dataDir;  // none: the default data directory
+    std::filesystem::path assetsDir = "assets";
+    bool dev = false;
+    bool logMessagesToStderr = false;
+};
+
+class GameSession {
+public:
+    // Throws with a message naming the directory when the data directory cannot be used.
+    explicit GameSession(const SessionOptions& options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    platform::World& world() { return *world_; }
+    platform::SceneLoader& loader() { return *loader_; }
+
+    // Loads the "Loading" scene, which picks the level from the stored progress.
+    void Start();
+
+private:
+    std::filesystem::path dataDir_;
+    platform::StderrLogSink stderrSink_;
+    platform::ScopedLogSink stderrScope_;
+    std::unique_ptr<platform::FileLogSink> fileSink_;
+    std::unique_ptr<platform::ScopedLogSink> fileScope_;
+    platform::ComponentRegistry registry_;
+    std::unique_ptr<platform::World> world_;
+    std::unique_ptr<platform::SceneLoader> loader_;
+};
+
+}  // namespace app
