@@ -1,0 +1,208 @@
+#include "platform/backends/desktop/DesktopRunner.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/backends/desktop/DesktopError.h"
+#include "platform/backends/desktop/FramePacer.h"
+#include "platform/backends/desktop/GlProgram.h"
+#include "platform/backends/desktop/ImGuiLayer.h"
+#include "platform/backends/desktop/ParticleRenderer.h"
+#include "platform/backends/desktop/ProceduralMotion.h"
+#include "platform/backends/desktop/RenderView.h"
+#include "platform/backends/desktop/SceneRenderer.h"
+#include "platform/backends/desktop/SdlPointer.h"
+#include "platform/backends/desktop/UiRenderer.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/ui/ButtonPresses.h"
+#include "platform/ui/UiLayout.h"
+
+namespace platform::desktop {
+namespace {
+
+void ApplyScreen(World& world, PixelSize size) {
+    ScreenSize& screen = world.Service<ScreenSize>();
+    screen.width = std::max(1, size.width);
+    screen.height = std::max(1, size.height);
+    world.Service<UiScreen>().size =
+        Vector2(static_cast<float>(screen.width), static_cast<float>(screen.height));
+}
+
+// Presses and releases reach the buttons in order, even when both fell between two frames
+// (a quick click at a low frame rate): the button sees the press first, then the release.
+void FeedButtons(UiPointer& buttons, const PointerState& pointer) {
+    if (pointer.pressed && pointer.released && !pointer.held) {
+        buttons.Update(true, false, pointer.position);
+        buttons.Update(false, true, pointer.position);
+        return;
+    }
+    if (pointer.pressed && pointer.released && pointer.held) {
+        // Up, then down again, within one frame: finish the first press, start the second.
+        buttons.Update(false, true, pointer.position);
+    }
+    buttons.Update(pointer.held, pointer.released && !pointer.held, pointer.position);
+}
+
+}  // namespace
+
+struct DesktopRunner::Impl {
+    explicit Impl(const DesktopConfig& c)
+        : config(c), window(c), imgui(window.handle(), window.glContext()), ui(imgui) {
+        feed->SetWindowSize(window.Size());
+    }
+
+    DesktopConfig config;
+    SdlWindow window;  // first made, last gone: every GL object below needs its context
+    ImGuiLayer imgui;
+    SceneRenderer scene;
+    ParticleRenderer particles;
+    UiRenderer ui;
+    DebugOverlay overlay;
+    ProceduralMotion motion;
+    GlFramebuffer sceneTarget;  // multisampled, with depth
+    GlFramebuffer frame;        // the finished frame, what screenshots read
+    FramePacer pacer;
+    std::shared_ptr<SdlPointerFeed> feed = std::make_shared<SdlPointerFeed>();
+    bool quit = false;
+    bool rendered = false;
+};
+
+DesktopRunner::DesktopRunner() = default;
+DesktopRunner::~DesktopRunner() {
+    Close();
+}
+
+void DesktopRunner::Open(const DesktopConfig& config) {
+    Close();
+    impl_ = std::make_unique<Impl>(config);
+}
+
+void DesktopRunner::Close() {
+    impl_.reset();
+}
+
+void DesktopRunner::Attach(World& world) {
+    if (!impl_)
+        throw DesktopError("the desktop window is not open");
+    // The input service first: its frame hook reads the provider before ours feeds the buttons.
+    PointerInput& input = world.Service<PointerInput>();
+    input.SetProvider(std::make_unique<SdlPointerProvider>(impl_->feed));
+    ApplyScreen(world, impl_->feed->WindowSize());
+    world.AddHook(FramePhase::BeginFrame, [&world, feed = impl_->feed] {
+        ApplyScreen(world, feed->WindowSize());
+        FeedButtons(world.Service<UiPointer>(), world.Service<PointerInput>().state());
+    });
+}
+
+bool DesktopRunner::PumpEvents() {
+    if (!impl_)
+        return false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        impl_->imgui.ProcessEvent(event);
+        if (event.type == SDL_QUIT) {
+            impl_->quit = true;
+        } else if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                                     event.window.event == SDL_WINDOWEVENT_RESIZED)) {
+            impl_->feed->SetWindowSize(impl_->window.Size());
+        } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1 && event.key.repeat == 0) {
+            impl_->overlay.Toggle();
+        } else {
+            impl_->feed->Handle(event);
+        }
+    }
+    return !impl_->quit;
+}
+
+void DesktopRunner::Render(World& world) {
+    if (!impl_)
+        throw DesktopError("the desktop window is not open");
+    Impl& d = *impl_;
+    const PixelSize windowSize = d.window.Size();
+    const PixelSize drawable = d.window.DrawableSize();
+    if (drawable.width <= 0 || drawable.height <= 0)
+        return;  // minimised
+    const float pixelScale =
+        static_cast<float>(drawable.width) / static_cast<float>(std::max(1, windowSize.width));
+    d.sceneTarget.Ensure(drawable.width, drawable.height, d.config.samples);
+    d.frame.Ensure(drawable.width, drawable.height, 0);
+
+    const double now = world.clock().time;
+    const std::optional<RenderView> view = RenderView::OfMainCamera(
+        world, Vector2(static_cast<float>(windowSize.width), static_cast<float>(windowSize.height)));
+
+    glBindFramebuffer(GL_FRAMEBUFFER, d.sceneTarget.id());
+    glViewport(0, 0, drawable.width, drawable.height);
+    const Color& clear = d.config.clearColor;
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    d.motion.Update(world, now);
+    d.overlay.Collect(world);
+    if (view) {
+        d.scene.Draw(world, *view, drawable, pixelScale, d.motion);
+        d.particles.Draw(world, *view, now);
+        d.overlay.DrawScene(*view);
+    }
+
+    // Resolve the samples into the frame, then draw the interface on top at full resolution.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneTarget.id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.frame.id());
+    glBlitFramebuffer(0, 0, drawable.width, drawable.height, 0, 0, drawable.width, drawable.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.frame.id());
+    d.imgui.NewFrame();
+    d.ui.Draw(world, view ? &*view : nullptr);
+    d.overlay.DrawInterface(view ? &*view : nullptr, d.imgui, d.pacer.LastFrameSeconds(), world);
+    d.imgui.Render();
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, drawable.width, drawable.height, 0, 0, drawable.width, drawable.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    d.window.Swap();
+    d.rendered = true;
+    d.pacer.EndFrame(d.config.paceToWallClock);
+}
+
+RgbaImage DesktopRunner::CaptureFrame() const {
+    if (!impl_ || !impl_->rendered)
+        throw DesktopError("no frame has been drawn yet");
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->frame.id());
+    RgbaImage image = ReadFramebuffer(impl_->frame.width(), impl_->frame.height());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return image;
+}
+
+void DesktopRunner::SaveScreenshot(const std::filesystem::path& file) const {
+    WritePng(file, CaptureFrame());
+}
+
+DebugOverlay& DesktopRunner::overlay() {
+    if (!impl_)
+        throw DesktopError("the desktop window is not open");
+    return impl_->overlay;
+}
+
+SceneLighting& DesktopRunner::lighting() {
+    if (!impl_)
+        throw DesktopError("the desktop window is not open");
+    return impl_->scene.lighting;
+}
+
+PixelSize DesktopRunner::WindowSize() const {
+    return impl_ ? impl_->window.Size() : PixelSize{};
+}
+
+bool DesktopRunner::HasVsync() const {
+    return impl_ && impl_->window.HasVsync();
+}
+
+const char* DesktopRunner::VideoDriver() const {
+    return impl_ ? impl_->window.VideoDriver() : "none";
+}
+
+}  // namespace platform::desktop

@@ -1,0 +1,80 @@
+#pragma once
+// The desktop backend as the application drives it: a window, the pointer from its mouse and
+// touches, and a picture of the world each frame. The loop:
+//
+//     platform::desktop::DesktopRunner desktop;
+//     desktop.Open(config);          // throws DesktopError when no window or GL can be had
+//     desktop.Attach(world);         // the pointer, the screen size, presses on buttons
+//     while (desktop.PumpEvents()) { // false once the window is closed
+//         world.Step();              // 1/60 s of game time
+//         desktop.Render(world);     // draws, shows it, paces to 60 frames a second
+//     }
+//     desktop.SaveScreenshot("shot.png");  // the last frame drawn, any time after a Render
+//     desktop.Close();
+//
+// Render draws the frame after the world's step, as its last phase. F1 shows and hides the
+// debug overlay.
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/backends/desktop/DebugOverlay.h"
+#include "platform/backends/desktop/DesktopConfig.h"
+#include "platform/backends/desktop/Screenshot.h"
+#include "platform/backends/desktop/SdlWindow.h"
+
+namespace platform {
+class World;
+}
+
+namespace platform::desktop {
+
+struct SceneLighting;
+
+class DesktopRunner {
+public:
+    DesktopRunner();
+    ~DesktopRunner();
+    DesktopRunner(const DesktopRunner&) = delete;
+    DesktopRunner& operator=(const DesktopRunner&) = delete;
+
+    // Opens the window with its GL context and Dear ImGui. Throws DesktopError saying what could
+    // not be had; the runner then stays closed.
+    void Open(const DesktopConfig& config);
+    bool IsOpen() const { return impl_ != nullptr; }
+    // Ends everything Open made. Harmless when closed.
+    void Close();
+
+    // Makes the window the world's pointer (its PointerInput provider) and screen (ScreenSize and
+    // UiScreen follow the window's size from the next frame on), and turns presses into button
+    // clicks (UiPointer) at the start of each frame. Once per world; the world may outlive the
+    // runner (it then keeps the last size and a pointer that stays where it was).
+    void Attach(World& world);
+
+    // Handles the window's events: pointer, resizing, F1. False once the window has been closed
+    // (or when the runner is not open).
+    bool PumpEvents();
+
+    // Draws the world's open scenes and interface, shows the frame and waits out the rest of the
+    // frame's 1/60 s when pacing.
+    void Render(World& world);
+
+    // The last frame drawn, as a PNG (see Screenshot.h). Throws DesktopError before the first
+    // Render or when the file cannot be written.
+    void SaveScreenshot(const std::filesystem::path& file) const;
+    // The last frame drawn, top row first.
+    RgbaImage CaptureFrame() const;
+
+    DebugOverlay& overlay();
+    SceneLighting& lighting();
+    PixelSize WindowSize() const;
+    // True when the driver waits for the display's refresh (otherwise frames are paced by sleeping).
+    bool HasVsync() const;
+    const char* VideoDriver() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::desktop

@@ -1,0 +1,30 @@
+#include "platform/backends/desktop/LineRenderer.h"
+
+#include "platform/backends/desktop/DebugDraw.h"
+#include "platform/backends/desktop/SceneShaders.h"
+
+namespace platform::desktop {
+
+LineRenderer::LineRenderer()
+    : program_(std::make_unique<GlProgram>("debug lines", shaders::kColorVertex, shaders::kColorFragment)),
+      buffer_(std::make_unique<GlStreamBuffer>(std::initializer_list<int>{3, 4})) {}
+
+LineRenderer::~LineRenderer() = default;
+
+void LineRenderer::Draw(const DebugDraw& draw, const RenderView& view) {
+    if (draw.lineVertices().empty() && draw.triangleVertices().empty())
+        return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    program_->Use();
+    program_->Set("uViewProjection", view.ViewProjection());
+    buffer_->Draw(GL_TRIANGLES, draw.triangleVertices());
+    buffer_->Draw(GL_LINES, draw.lineVertices());
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace platform::desktop

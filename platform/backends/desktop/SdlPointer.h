@@ -1,0 +1,59 @@
+#pragma once
+// The desktop's pointer: the left mouse button or the first finger on a touch screen, in the
+// game's screen pixels (the window's size, origin bottom-left, y up).
+//
+// SdlPointerFeed takes the window's SDL events as they are pumped; the provider hands the world
+// one snapshot per frame. A press and a release between two frames (a quick click) show as both
+// edges in one frame with the button up, so no click is lost at a low frame rate.
+
+#include <SDL2/SDL_events.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/backends/desktop/SdlWindow.h"
+#include "platform/input/PointerProvider.h"
+
+namespace platform::desktop {
+
+class SdlPointerFeed {
+public:
+    // Window coordinates; positions already taken are rescaled so a held pointer stays over the
+    // same part of the picture when the window changes size.
+    void SetWindowSize(PixelSize size);
+    PixelSize WindowSize() const { return window_; }
+
+    // Takes a mouse or touch event; false for any other event. Mouse events that SDL made up
+    // from touches are ignored (the touch itself is taken).
+    bool Handle(const SDL_Event& event);
+
+    // This frame's snapshot: the edges since the last call, the button and position now.
+    PointerState TakeFrame();
+
+private:
+    void Press(Vector2 position);
+    void Release(Vector2 position);
+    Vector2 FromWindow(float x, float y) const;
+    Vector2 FromTouch(float x, float y) const;
+
+    PixelSize window_{540, 960};
+    bool held_ = false;
+    bool pressed_ = false;
+    bool released_ = false;
+    Vector2 position_{0, 0};
+    bool fingerDown_ = false;
+    std::int64_t finger_ = 0;
+};
+
+// The world's pointer provider over a feed the runner fills.
+class SdlPointerProvider final : public IPointerProvider {
+public:
+    explicit SdlPointerProvider(std::shared_ptr<SdlPointerFeed> feed) : feed_(std::move(feed)) {}
+
+    PointerState ReadFrame(const FrameClock& clock, const PointerState& previous) override;
+
+private:
+    std::shared_ptr<SdlPointerFeed> feed_;
+};
+
+}  // namespace platform::desktop

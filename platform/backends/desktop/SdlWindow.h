@@ -1,0 +1,47 @@
+#pragma once
+// The SDL window with its OpenGL 3.3 core context. One at a time per process (SDL's video
+// subsystem is started with it and stopped when it closes).
+
+#include "platform/backends/desktop/DesktopConfig.h"
+
+struct SDL_Window;
+
+namespace platform::desktop {
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
+class SdlWindow {
+public:
+    // Opens the window and makes its context current. Throws DesktopError naming what failed
+    // (no video driver, no OpenGL 3.3 core context) with SDL's reason.
+    explicit SdlWindow(const DesktopConfig& config);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* handle() const { return window_; }
+    void* glContext() const { return context_; }
+
+    // In window coordinates: what the pointer's pixels and the game's screen are measured in.
+    PixelSize Size() const;
+    // In framebuffer pixels (larger than Size() on high-density displays).
+    PixelSize DrawableSize() const;
+
+    // True when the driver accepted waiting for the display's refresh.
+    bool HasVsync() const { return vsync_; }
+    void Swap();
+
+    // The SDL video driver in use ("x11", "wayland", "offscreen").
+    const char* VideoDriver() const;
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool vsync_ = false;
+};
+
+}  // namespace platform::desktop
