@@ -1,0 +1,33 @@
+#pragma once
+// The Idle behaviour of units that shoot: every 0.1 s it picks the nearest enemy by horizontal
+// distance, within the unit's detect range, that it can see from its launch point with nothing on
+// the "Ground" layer in between. Whether the enemy can be walked to, and how high it stands, do
+// not matter.
+
+#include <memory>
+
+#include "platform/core/Routine.h"
+#include "units/UnitControllers.h"
+
+class RangeIdleStateController final : public BaseIdleStateController {
+    SKYHAND_COMPONENT(RangeIdleStateController)
+
+public:
+    static constexpr float kSearchInterval = 0.1f;
+    // The one layer that blocks the unit's sight.
+    static constexpr const char* kSightBlockingLayer = "Ground";
+
+    // The search last started; still set after it ended or was stopped.
+    platform::RoutineHandle lookingForTargetRoutine;
+
+    void OnEntered(std::shared_ptr<Tessark::StateMachine::EnterDataBase> data) override;
+    std::shared_ptr<Tessark::StateMachine::ExitDataBase> OnExited() override;
+
+    platform::Routine DoLookingForTarget();
+    // One pass: the nearest visible candidate within the detect range, ties to the earlier unit
+    // of the roster; none when no candidate qualifies.
+    Character* ChooseTarget();
+    // Whether a ray from the owner's launch point to the candidate's hit-target point meets
+    // nothing on the "Ground" layer.
+    bool CanSee(const Character& candidate) const;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// The units in play in the current step, in the game root's fixed order. The game root writes its
+// Characters list here whenever it replaces it (at level start and at each step), so the unit
+// behaviours (target searches, the explosion, the hostage's rescue watch) read the units in play
+// without depending on the game flow.
+//
+//     for (const platform::Ref<Character>& unit : UnitRoster::Of(world()).InPlay()) ...
+//
+// One roster per World (a per-world service): a new level's world starts with an empty one.
+
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+
+class Character;
+
+class UnitRoster {
+public:
+    static UnitRoster& Of(platform::World& world) { return world.Service<UnitRoster>(); }
+
+    // Written as a whole by the game root; never has elements removed while a step is fought, so
+    // a dead unit stays in it (read IsAlive).
+    std::vector<platform::Ref<Character>> Characters;
+
+    const std::vector<platform::Ref<Character>>& InPlay() const { return Characters; }
+};
+
+// Ref<Character> needs Character complete by the end of each translation unit.
+#include "units/Character.h"
