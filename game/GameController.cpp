@@ -1,0 +1,70 @@
+#include "game/GameController.h"
+
+#include "game/GameRoot.h"
+#include "units/Character.h"
+
+using platform::CancellationToken;
+using platform::Ref;
+using platform::Task;
+
+void GameController::OnEntered(std::shared_ptr<Tessark::StateMachine::EnterDataBase>) {
+    exitStateToken.emplace();
+    WaitForAllEnemiesDie();
+    WaitForAllPlayersDie();
+}
+
+std::shared_ptr<Tessark::StateMachine::ExitDataBase> GameController::OnExited() {
+    if (exitStateToken)
+        exitStateToken->Cancel();
+    return nullptr;
+}
+
+Task GameController::WaitForAllEnemiesDie() {
+    GameRoot* root = GameRoot::Instance();
+    return WatchEnemies(root->CharactersList(), Ref<GameRoot>(root), exitStateToken->Token());
+}
+
+Task GameController::WaitForAllPlayersDie() {
+    GameRoot* root = GameRoot::Instance();
+    return WatchPlayers(root->CharactersList(), Ref<GameRoot>(root), exitStateToken->Token());
+}
+
+bool GameController::AnyEnemyAlive(const CharacterList& units) {
+    for (const Ref<Character>& ref : units) {
+        const Character* unit = ref.Get();
+        if (unit != nullptr && unit->IsEnemy() && unit->IsAlive())
+            return true;
+    }
+    return false;
+}
+
+bool GameController::AnyPlayerFighting(const CharacterList& units) {
+    for (const Ref<Character>& ref : units) {
+        const Character* unit = ref.Get();
+        if (unit == nullptr || unit->IsEnemy())
+            continue;
+        const UnitState state = unit->CurrentState();
+        if (state != UnitState::Hostage && (state == UnitState::Flying || unit->IsAlive()))
+            return true;
+    }
+    return false;
+}
+
+Task GameController::WatchEnemies(std::shared_ptr<const CharacterList> units, Ref<GameRoot> root,
+                                  CancellationToken token) {
+    // A named awaiter: GCC 12 mishandles temporaries with destructors inside co_await.
+    platform::WaitWhile enemiesFighting([units] { return AnyEnemyAlive(*units); }, token);
+    if (!co_await enemiesFighting)
+        co_return;
+    if (root)
+        root->Fire(GameTriggers::EnemiesDied);
+}
+
+Task GameController::WatchPlayers(std::shared_ptr<const CharacterList> units, Ref<GameRoot> root,
+                                  CancellationToken token) {
+    platform::WaitWhile playersFighting([units] { return AnyPlayerFighting(*units); }, token);
+    if (!co_await playersFighting)
+        co_return;
+    if (root)
+        root->Fire(GameTriggers::PlayerDies);
+}

@@ -1,0 +1,204 @@
+#include "game/GameRoot.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "analytics/GameAnalytics.h"
+#include "levels/GameSettings.h"
+#include "levels/LevelBuilder.h"
+#include "levels/PlayerData.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/navigation/components/NavigationSurface.h"
+#include "platform/scenes/SceneLoader.h"
+#include "platform/ui/TextFormat.h"
+#include "units/HpRestoreSystem.h"
+#include "units/UnitRoster.h"
+
+using platform::Ref;
+using platform::Task;
+using Tessark::StateMachine::Action;
+using Tessark::StateMachine::EnterDataBase;
+using Tessark::StateMachine::ITransition;
+namespace analytics = Quenda::Analytics;
+
+namespace {
+
+// Wait between entering Win or Lose and opening the result window, in whole milliseconds.
+int DelayBeforeResultWindowMs() {
+    const GameSettings* settings = GameSettings::Instance();
+    if (settings == nullptr)
+        throw std::runtime_error("no GameSettings asset among the built-in resources");
+    return static_cast<int>(settings->GeneralSettings.DelayBeforeWinScreen * 1000.0f);
+}
+
+bool IsLevelOne() {
+    return LevelBuilder::CurrentLevel() == 1;
+}
+
+}  // namespace
+
+void GameRoot::Fields(platform::Archive& ar) {
+    SceneSingleton<GameRoot>::Fields(ar);
+    ar("tapToStartState", tapToStartState);
+    ar("resultWindow", resultWindow);
+    ar("levelLabel", levelLabel);
+    ar("gameUI", gameUI);
+}
+
+void GameRoot::SetCharacters(CharacterList characters) {
+    characters_ = std::make_shared<const CharacterList>(std::move(characters));
+    UnitRoster::Of(world()).Characters = *characters_;
+}
+
+void GameRoot::Fire(GameTriggers trigger) {
+    if (stateMachine)
+        stateMachine->Fire(trigger);
+}
+
+void GameRoot::Restart() {
+    Fire(GameTriggers::Restart);
+}
+
+int GameRoot::GetStepsCount() const {
+    const LevelData* level = LevelBuilder::CurrentLevelData();
+    return level != nullptr ? static_cast<int>(level->stepData.size()) : 0;
+}
+
+void GameRoot::OnStart() {
+    if (LevelBuilder::CurrentLevelData() == nullptr)
+        return;  // no level chosen: the scene stays idle
+    gameController_ = std::make_unique<GameController>();
+    stateMachine = std::make_unique<GameMachine>(GameStates::Default);
+    ConfigureMachine();
+    Fire(GameTriggers::Init);
+}
+
+// The order of these calls decides the order of the permitted triggers and which guarded
+// transition is tried first.
+void GameRoot::ConfigureMachine() {
+    GameMachine& m = *stateMachine;
+    m.Configure(GameStates::Default).Permit(GameTriggers::Init, GameStates::Loading);
+    m.Configure(GameStates::AnyState).SetAsAnyState().Permit(GameTriggers::Restart, GameStates::RestartState);
+    m.Configure(GameStates::Loading)
+        .PermitIf(GameTriggers::Loaded, GameStates::Tutorial, IsLevelOne)
+        .Permit(GameTriggers::Loaded, GameStates::Game)
+        .OnEnter(Action::Bind(this, &GameRoot::StartLevel));
+    m.Configure(GameStates::Tutorial, tapToStartState.Get())
+        .Permit(GameTriggers::TutorialCompleted, GameStates::Game);
+    m.Configure(GameStates::Game, gameController_.get())
+        .Permit(GameTriggers::PlayerDies, GameStates::Lose)
+        .Permit(GameTriggers::EnemiesDied, GameStates::StepCompleted);
+    // The routines are dropped on purpose: they run on by themselves, and an error leaving one
+    // goes to the task error handler.
+    m.Configure(GameStates::Win).Permit(GameTriggers::Restart, GameStates::RestartState).OnEnter([this] {
+        ShowWinAfterDelay();
+    });
+    m.Configure(GameStates::Lose).Permit(GameTriggers::Restart, GameStates::RestartState).OnEnter([this] {
+        ShowLoseAfterDelay();
+    });
+    m.Configure(GameStates::RestartState)
+        .OnGetStateData(
+            [this](ITransition<GameStates, GameTriggers>& transition) -> std::shared_ptr<EnterDataBase> {
+                ReportFinishAndReload(transition.source());
+                return nullptr;
+            });
+    m.Configure(GameStates::StepCompleted)
+        .Permit(GameTriggers::Win, GameStates::Win)
+        .Permit(GameTriggers::NextStepLoaded, GameStates::Game)
+        .OnEnter([this] { MoveToNextStep(); });
+}
+
+void GameRoot::StartLevel() {
+    startTime = platform::Time::time();
+    const int level = LevelBuilder::CurrentLevel();
+    PlayerData& player = PlayerData::Instance();
+    analytics::GameAnalytics::Instance().SendLevelStart(
+        LevelBuilder::GetNormalizedLevel(level), LevelBuilder::GetLevelName(level), player.LevelCount(),
+        level, LevelBuilder::GetLoop(level), false, analytics::LevelDifficult::standard,
+        analytics::LevelType::normal);
+    player.SetLevelCount(player.LevelCount() + 1);
+
+    for (platform::NavigationSurface* surface : world().FindObjectsOfType<platform::NavigationSurface>())
+        surface->BuildNavMesh();
+
+    const LevelData& levelData = *LevelBuilder::CurrentLevelData();
+    const StepData& currentStepData = levelData.stepData.at(static_cast<std::size_t>(currentStep_));
+    float nextStepLimit = -std::numeric_limits<float>::infinity();
+    if (currentStep_ + 1 < static_cast<int>(levelData.stepData.size()))
+        nextStepLimit = levelData.stepData[static_cast<std::size_t>(currentStep_ + 1)].z;
+
+    if (platform::Camera* camera = platform::Camera::main()) {
+        platform::Transform& view = camera->transform();
+        const platform::Vector3 p = view.position();
+        view.SetPosition({p.x, currentStepData.cameraZ, p.z});
+    }
+
+    // Heroes, enemies and hostages alike, by depth alone.
+    CharacterList inStep;
+    for (Character* unit : world().FindObjectsOfType<Character>()) {
+        const float z = unit->Position().z;
+        if (z > nextStepLimit && z < currentStepData.z)
+            inStep.emplace_back(unit);
+    }
+    SetCharacters(std::move(inStep));
+    // Held here: waking a unit must not pull the list from under this loop.
+    const std::shared_ptr<const CharacterList> units = characters_;
+    for (const Ref<Character>& unit : *units) {
+        if (unit)
+            unit->Init();
+    }
+
+    std::vector<Character*> playerSide;
+    for (const Ref<Character>& unit : *units) {
+        if (unit && !unit->IsEnemy())
+            playerSide.push_back(unit.Get());
+    }
+    // Kept alive by its damage listeners and its routine on this component.
+    HpRestoreSystem::Create()->Init(playerSide, *this);
+
+    if (platform::TextLabel* label = levelLabel.Get())
+        label->text = platform::FormatText(label->text, LevelBuilder::CurrentLevel());
+
+    Fire(GameTriggers::Loaded);
+}
+
+Task GameRoot::ShowWinAfterDelay() {
+    const Ref<GameRoot> self(this);
+    platform::Delay delay(DelayBeforeResultWindowMs(), DestroyCancellationToken());
+    if (!co_await delay || !self)
+        co_return;
+    PlayerData& player = PlayerData::Instance();
+    player.SetCurrentLevel(player.CurrentLevel() + 1);
+    if (platform::GameObject* ui = gameUI.Get())
+        ui->SetActive(false);
+    if (ResultWindow* window = resultWindow.Get())
+        window->ShowWin();
+}
+
+Task GameRoot::ShowLoseAfterDelay() {
+    const Ref<GameRoot> self(this);
+    platform::Delay delay(DelayBeforeResultWindowMs(), DestroyCancellationToken());
+    if (!co_await delay || !self)
+        co_return;
+    if (platform::GameObject* ui = gameUI.Get())
+        ui->SetActive(false);
+    if (ResultWindow* window = resultWindow.Get())
+        window->ShowLose();
+}
+
+void GameRoot::ReportFinishAndReload(GameStates from) {
+    const int level = LevelBuilder::CurrentLevel();
+    const bool won = from == GameStates::Win;
+    // Whole seconds since the level start work, the fraction dropped.
+    const int time = static_cast<int>(std::trunc(platform::Time::time() - startTime));
+    analytics::GameAnalytics::Instance().SendLevelFinish(
+        LevelBuilder::GetNormalizedLevel(level), LevelBuilder::GetLevelName(level),
+        PlayerData::Instance().LevelCount(), level, LevelBuilder::GetLoop(level),
+        won ? analytics::LevelResult::win : analytics::LevelResult::lose, time, won ? 100 : 1, false,
+        analytics::LevelDifficult::standard, analytics::LevelType::normal, 0);
+    platform::SceneLoader::Current().LoadSingle("Loading");
+}
