@@ -1,5 +1,8 @@
 #include "app/Registration.h"
 
+#include "behaviours/RegisterBehaviours.h"
+#include "effects/RegisterEffects.h"
+#include "game/RegisterGame.h"
 #include "levels/RegisterLevels.h"
 #include "platform/animation/AnimationComponents.h"
 #include "platform/camera/RegisterCameraComponents.h"
@@ -7,6 +10,7 @@
 #include "platform/physics/components/RegisterPhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/UiComponents.h"
+#include "ui/RegisterScreens.h"
 #include "units/RegisterUnits.h"
 
 namespace app {
@@ -20,6 +24,12 @@ void RegisterAllComponents(platform::ComponentRegistry& registry) {
     platform::RegisterUiComponents(registry);
     RegisterLevelsComponents(registry);
     RegisterUnitComponents(registry);
+    RegisterBehaviours(registry);
+    RegisterGameComponents(registry);
+    RegisterScreenComponents(registry);
+    RegisterEffectComponents(registry);
+    // Buttons in the scenes call these by name.
+    RegisterScreenButtonMethods();
 }
 
 void RegisterAllAssetTypes(platform::AssetTypeRegistry& registry) {
