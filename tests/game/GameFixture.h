@@ -106,6 +106,8 @@ struct GameFixture : ::testing::Test {
     Scene& mainScene = world.CreateScene("Main");
     Scene& levelScene = world.CreateScene("Level_1");
     ManualPointer* pointer = nullptr;
+    GameObject* ground = nullptr;
+    NavigationSurface* surface = nullptr;
 
     // The "Main" objects, made by MakeMain().
     GameRoot* root = nullptr;
@@ -136,11 +138,11 @@ struct GameFixture : ::testing::Test {
         pointer = provider.get();
         world.Service<PointerInput>().SetProvider(std::move(provider));
 
-        GameObject& ground = levelScene.CreateObject("Ground");
-        ground.layer = physics::LayerIndex("Ground");
-        ground.transform().SetPosition({0, -0.5f, -25});
-        ground.AddComponent<BoxCollider>().size = {30, 1, 70};
-        levelScene.CreateObject("Surface").AddComponent<NavigationSurface>();
+        ground = &levelScene.CreateObject("Ground");
+        ground->layer = physics::LayerIndex("Ground");
+        ground->transform().SetPosition({0, -0.5f, -25});
+        ground->AddComponent<BoxCollider>().size = {30, 1, 70};
+        surface = &levelScene.CreateObject("Surface").AddComponent<NavigationSurface>();
     }
     ~GameFixture() override {
         GameSettings::SetSource({});
@@ -170,10 +172,7 @@ struct GameFixture : ::testing::Test {
     // The shared objects of every level, wired as the "Main" scene wires them. The game root
     // starts at the first frame.
     GameRoot& MakeMain(const std::string& labelText = "LEVEL {0}", bool withStartCamera = true) {
-        GameObject& cameraObject = mainScene.CreateObject("Main Camera");
-        cameraObject.transform().SetPosition({0, 10, 6});
-        cameraObject.transform().SetEulerAngles({60, 180, 0});
-        camera = &cameraObject.AddComponent<Camera>();
+        MakeCamera();
         if (withStartCamera) {
             GameObject& start = mainScene.CreateObject("Start Camera");
             start.SetActive(false);
@@ -212,6 +211,15 @@ struct GameFixture : ::testing::Test {
         root->levelLabel = levelLabel;
         root->gameUI = gameUI;
         return *root;
+    }
+
+    // The main camera, looking down the level at a steep angle.
+    Camera& MakeCamera() {
+        GameObject& cameraObject = mainScene.CreateObject("Main Camera");
+        cameraObject.transform().SetPosition({0, 10, 6});
+        cameraObject.transform().SetEulerAngles({60, 180, 0});
+        camera = &cameraObject.AddComponent<Camera>();
+        return *camera;
     }
 
     // A unit as the templates make it: body, outline, animator, agent, navigator, a pickable
