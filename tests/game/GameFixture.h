@@ -102,7 +102,7 @@ struct GameFixture : ::testing::Test {
     std::shared_ptr<GameSettings> settings = std::make_shared<GameSettings>();
     ComponentRegistry registry;
     World world;
-    SceneLoader loader{world, registry, GameFixtureRoot()};
+    std::unique_ptr<SceneLoader> loader = std::make_unique<SceneLoader>(world, registry, GameFixtureRoot());
     Scene& mainScene = world.CreateScene("Main");
     Scene& levelScene = world.CreateScene("Level_1");
     ManualPointer* pointer = nullptr;
