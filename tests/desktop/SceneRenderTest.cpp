@@ -50,6 +50,20 @@ TEST_F(SceneRender, EnabledOutlinesRimTheUnitsAndDisabledOnesDoNot) {
         << "rim left after the outline was switched off: " << Describe(noRim);
 }
 
+TEST_F(SceneRender, SeeThroughBodiesShowWhatIsBehindButNotTheirOwnOutline) {
+    MeshRenderer& body = *red->GetComponentInChildren<MeshRenderer>();
+    body.SetColor("_BaseColor", {0.9f, 0.25f, 0.2f, 0.5f});
+    red->GetComponent<Outline>()->color = {1, 1, 0, 1};
+    const Vector2 centre = ScreenOf({-1.5f, 1, 0});
+    const Rgb withOutline = PixelAt(StepAndCapture(), centre);
+    red->GetComponent<Outline>()->enabled = false;
+    const Rgb without = PixelAt(StepAndCapture(), centre);
+    EXPECT_TRUE(Near(withOutline, without, 2)) << Describe(withOutline) << " vs " << Describe(without);
+    // Half red, half the green ground behind.
+    EXPECT_GT(without.g, 60) << Describe(without);
+    EXPECT_GT(without.r, without.b + 40) << Describe(without);
+}
+
 TEST_F(SceneRender, VerticalFogMixesItsColourInBetweenStartAndEndHeights) {
     const Vector2 groundPoint = ScreenOf({0, 0, 3});
     const Vector2 headPoint = ScreenOf({1.5f, 1.6f, 0});

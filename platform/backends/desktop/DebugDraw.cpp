@@ -14,8 +14,10 @@ void DebugDraw::Line(const Vector3& from, const Vector3& to, const Color& color)
     Push(lines_, to, color);
 }
 
-void DebugDraw::Circle(const Vector3& centre, float radius, const Color& color, int segments) {
+void DebugDraw::Circle(const Vector3& at, float radius, const Color& color, int segments) {
     segments = std::clamp(segments, 3, 256);
+    // Lifted off the ground it lies on, so the ground's own depth does not swallow it.
+    const Vector3 centre = at + Vector3(0, kGroundLift, 0);
     Vector3 previous = centre + Vector3(radius, 0, 0);
     for (int i = 1; i <= segments; ++i) {
         const float angle = 2 * math::kPi * static_cast<float>(i) / static_cast<float>(segments);

@@ -18,8 +18,10 @@ public:
         Color color;
     };
 
+    static constexpr float kGroundLift = 0.02f;
+
     void Line(const Vector3& from, const Vector3& to, const Color& color);
-    // A ring lying flat (in x and z) round `centre`: ranges on the ground.
+    // A ring lying flat (in x and z) round `centre`, lifted kGroundLift: ranges on the ground.
     void Circle(const Vector3& centre, float radius, const Color& color, int segments = 40);
     // Text centred on the screen point that `world` shows at.
     void Text(const Vector3& world, std::string text, const Color& color = {1, 1, 1, 1});

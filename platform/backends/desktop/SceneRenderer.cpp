@@ -66,6 +66,24 @@ void SceneRenderer::DrawSurface(const Drawable& d) {
     d.mesh->Draw();
 }
 
+void SceneRenderer::DrawOutline(const Drawable& d, const RenderView& view, PixelSize framebuffer,
+                                float pixelScale) {
+    if (d.outline == nullptr || d.outline->width <= 0)
+        return;
+    const Color c = d.outline->color;
+    outline_->Use();
+    outline_->Set("uViewProjection", view.ViewProjection());
+    outline_->Set("uViewport",
+                  Vector2(static_cast<float>(framebuffer.width), static_cast<float>(framebuffer.height)));
+    outline_->Set("uModel", d.model);
+    outline_->Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(d.model))));
+    outline_->Set("uWidth", d.outline->width * pixelScale);
+    outline_->Set("uColor", Vector4(c.r, c.g, c.b, c.a));
+    glCullFace(GL_FRONT);
+    d.mesh->Draw();
+    glCullFace(GL_BACK);
+}
+
 void SceneRenderer::Draw(World& world, const RenderView& view, PixelSize framebuffer, float pixelScale,
                          const ProceduralMotion& motion) {
     std::vector<Drawable> opaque;
@@ -122,36 +140,25 @@ void SceneRenderer::Draw(World& world, const RenderView& view, PixelSize framebu
     for (const Drawable& d : opaque)
         DrawSurface(d);
 
-    // Outline hulls: back faces of the mesh pushed out; the body hides all but the rim.
-    outline_->Use();
-    outline_->Set("uViewProjection", view.ViewProjection());
-    outline_->Set("uViewport",
-                  Vector2(static_cast<float>(framebuffer.width), static_cast<float>(framebuffer.height)));
-    glCullFace(GL_FRONT);
-    for (const std::vector<Drawable>* list : {&opaque, &transparent}) {
-        for (const Drawable& d : *list) {
-            if (d.outline == nullptr || d.outline->width <= 0)
-                continue;
-            const Color c = d.outline->color;
-            outline_->Set("uModel", d.model);
-            outline_->Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(d.model))));
-            outline_->Set("uWidth", d.outline->width * pixelScale);
-            outline_->Set("uColor", Vector4(c.r, c.g, c.b, 1));
-            d.mesh->Draw();
-        }
-    }
-    glCullFace(GL_BACK);
+    // Outline hulls: back faces of the mesh pushed out; the body in front hides all but the rim.
+    for (const Drawable& d : opaque)
+        DrawOutline(d, view, framebuffer, pixelScale);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawShadows(world, view);
 
+    // See-through bodies far to near, each writing depth so that its own outline hull behind it
+    // stays hidden (a hostage's outline shows round it, not through it).
     std::sort(transparent.begin(), transparent.end(),
               [](const Drawable& a, const Drawable& b) { return a.depth > b.depth; });
-    surface_->Use();
-    for (const Drawable& d : transparent)
+    for (const Drawable& d : transparent) {
+        glDepthMask(GL_TRUE);
+        surface_->Use();
         DrawSurface(d);
+        DrawOutline(d, view, framebuffer, pixelScale);
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

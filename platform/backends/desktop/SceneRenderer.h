@@ -46,6 +46,7 @@ public:
 private:
     struct Drawable;
     void DrawSurface(const Drawable& d);
+    void DrawOutline(const Drawable& d, const RenderView& view, PixelSize framebuffer, float pixelScale);
     void DrawShadows(World& world, const RenderView& view);
 
     std::unique_ptr<GlProgram> surface_;
