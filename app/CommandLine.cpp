@@ -15,6 +15,11 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     cli.add_option("--data-dir", options.dataDir,
                    "Where progress, analytics and logs are kept (default: $XDG_DATA_HOME/skyhand)");
     cli.add_flag("--dev", options.dev, "Development mode: honour the debug level override");
+    cli.add_option("--levels", options.levels, "Headless: how many level attempts to play (default 3)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--pointer-script", options.pointerScript,
+                   "Headless: timed press/move/release actions for the hand, from each level's start")
+        ->check(CLI::ExistingFile);
 
     CLI::App* validate =
         cli.add_subcommand("validate", "Check scenes, templates and assets; print every error");

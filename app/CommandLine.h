@@ -16,6 +16,8 @@ struct AppOptions {
     std::optional<long long> frames;  // stop after this many frames
     std::string dataDir;              // empty: $XDG_DATA_HOME/skyhand or ~/.local/share/skyhand
     bool dev = false;                 // development mode: honours the debug level override
+    int levels = 3;                   // headless: level attempts to play
+    std::string pointerScript;        // headless: drives the hand, replayed from each level's start
     std::vector<std::string> validatePaths;
 };
 

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/GameSession.h"
+#include "app/Playthrough.h"
 #include "app/Registration.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -11,20 +12,26 @@
 namespace app {
 namespace {
 
-constexpr long long kDefaultHeadlessFrames = 600;
-
 int RunHeadless(const AppOptions& options) {
     SessionOptions session;
     if (!options.dataDir.empty())
         session.dataDir = options.dataDir;
     session.dev = options.dev;
     GameSession game(session);
-    game.Start();
-    platform::World& world = game.world();
-    const long long frames = options.frames.value_or(kDefaultHeadlessFrames);
-    for (long long i = 0; i < frames; ++i)
-        world.Step();
-    std::cout << "ran " << frames << " frames (" << world.clock().time << " s of game time)\n";
+    PlaythroughOptions play;
+    play.levels = options.levels;
+    if (!options.pointerScript.empty())
+        play.script = platform::PointerScript::Load(options.pointerScript);
+    if (options.frames) {
+        // A fixed number of frames of whatever the stored progress starts.
+        game.Start();
+        for (long long i = 0; i < *options.frames; ++i)
+            game.world().Step();
+        return 0;
+    }
+    Playthrough(game, std::move(play)).Run([](const LevelOutcome& outcome) {
+        std::cout << Describe(outcome) << std::endl;
+    });
     return 0;
 }
 

@@ -1,0 +1,142 @@
+#include "app/Playthrough.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "game/GameRoot.h"
+#include "levels/LevelBuilder.h"
+#include "platform/camera/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/ui/ButtonPresses.h"
+#include "units/Character.h"
+
+namespace app {
+namespace {
+
+// The pointer of one level attempt: the script with its clock starting at the level's start, or
+// the waiting player's single press that closes the start overlay on level 1.
+class LevelPointer final : public platform::IPointerProvider {
+public:
+    LevelPointer(const std::optional<platform::PointerScript>& script, platform::FrameClock start)
+        : start_(start) {
+        if (script) {
+            scripted_ = std::make_unique<platform::ScriptedPointer>(
+                *script, [](const platform::Vector3& p) { return platform::Camera::MainWorldToScreen(p); });
+        }
+    }
+
+    platform::PointerState ReadFrame(const platform::FrameClock& clock,
+                                     const platform::PointerState& previous) override {
+        platform::FrameClock local = clock;
+        local.time -= start_.time;
+        local.frameCount -= start_.frameCount;
+        if (scripted_)
+            return scripted_->ReadFrame(local, previous);
+        return WaitingPlayer(local, previous);
+    }
+
+private:
+    // Bottom middle of the screen: ground in front of the heroes, where no unit stands.
+    platform::PointerState WaitingPlayer(const platform::FrameClock& local,
+                                         const platform::PointerState& previous) {
+        platform::PointerState state;
+        state.position = {platform::Screen::width() * 0.5f, platform::Screen::height() * 0.06f};
+        const bool tutorial = LevelBuilder::CurrentLevel() == 1 && local.time < kHoldUntil;
+        state.held = tutorial && local.time >= kPressAt;
+        state.pressed = state.held && !previous.held;
+        state.released = !state.held && previous.held;
+        return state;
+    }
+
+    static constexpr double kPressAt = 0.5;
+    static constexpr double kHoldUntil = 0.9;  // held 0.4 s, more than the overlay asks for
+
+    platform::FrameClock start_;
+    std::unique_ptr<platform::ScriptedPointer> scripted_;
+};
+
+GameRoot* LiveGameRoot(platform::World& world) {
+    GameRoot* root = world.FindFirstObjectOfType<GameRoot>();
+    return root != nullptr && root->stateMachine ? root : nullptr;
+}
+
+int HeroesLeft(const GameRoot& root) {
+    int alive = 0;
+    for (const auto& ref : root.Characters()) {
+        const Character* unit = ref.Get();
+        if (unit != nullptr && !unit->IsEnemy() && unit->CurrentState() != UnitState::Death &&
+            unit->CurrentState() != UnitState::Hostage) {
+            ++alive;
+        }
+    }
+    return alive;
+}
+
+}  // namespace
+
+std::string Describe(const LevelOutcome& o) {
+    char line[256];
+    std::snprintf(line, sizeof line, "level %d  %-10s loop %d  %-7s %7.1f s  heroes left %d", o.level,
+                  o.name.c_str(), o.loop, !o.finished ? "timeout" : (o.won ? "won" : "lost"),
+                  static_cast<double>(o.seconds), o.heroesLeft);
+    return line;
+}
+
+Playthrough::Playthrough(GameSession& session, PlaythroughOptions options)
+    : session_(session), options_(std::move(options)) {}
+
+void Playthrough::Run(const std::function<void(const LevelOutcome&)>& onLevel) {
+    platform::World& world = session_.world();
+    auto& input = world.Service<platform::PointerInput>();
+    session_.Start();
+
+    int attempts = 0;
+    platform::Ref<GameRoot> current;  // the game root of the attempt under way
+    platform::FrameClock levelStart;
+    bool reported = false;
+    bool restarted = false;
+    LevelOutcome outcome;
+    while (attempts < options_.levels) {
+        world.Step();
+        GameRoot* root = LiveGameRoot(world);
+        if (root == nullptr)
+            continue;  // between levels: the reload is under way
+        if (current.Get() != root) {
+            current = root;
+            levelStart = world.clock();
+            reported = restarted = false;
+            input.SetProvider(std::make_unique<LevelPointer>(options_.script, levelStart));
+            outcome = {};
+            outcome.level = LevelBuilder::CurrentLevel();
+            outcome.name = LevelBuilder::GetLevelName(outcome.level);
+            outcome.loop = LevelBuilder::GetLoop(outcome.level);
+        }
+        const GameStates state = root->stateMachine->currentState();
+        const double elapsed = world.clock().time - levelStart.time;
+        if (!reported && (state == GameStates::Win || state == GameStates::Lose)) {
+            outcome.won = state == GameStates::Win;
+            outcome.seconds = static_cast<float>(elapsed);
+            outcome.frames = static_cast<long long>(world.clock().frameCount - levelStart.frameCount);
+            outcome.heroesLeft = HeroesLeft(*root);
+            reported = true;
+        }
+        if (reported && !restarted && platform::PressButton(world, "Continue")) {
+            restarted = true;  // the reload happens at the end of the next frame
+            ++attempts;
+            onLevel(outcome);
+        } else if (!reported && elapsed > options_.maxSecondsPerLevel) {
+            outcome.finished = false;
+            outcome.seconds = static_cast<float>(elapsed);
+            outcome.heroesLeft = HeroesLeft(*root);
+            ++attempts;
+            onLevel(outcome);
+            root->Restart();  // reported as lost, as any restart before the result
+            reported = restarted = true;
+        }
+    }
+    // Let the last restart's finish report and reload run.
+    world.Step();
+}
+
+}  // namespace app
