@@ -17,6 +17,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     cli.add_flag("--dev", options.dev, "Development mode: honour the debug level override");
     cli.add_option("--levels", options.levels, "Headless: how many level attempts to play (default 3)")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--start-level", options.startLevel,
+                   "Store level N as the player's progress first (level designers: play one level)")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--pointer-script", options.pointerScript,
                    "Headless: timed press/move/release actions for the hand, from each level's start")
         ->check(CLI::ExistingFile);

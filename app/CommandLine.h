@@ -17,6 +17,7 @@ struct AppOptions {
     std::string dataDir;              // empty: $XDG_DATA_HOME/skyhand or ~/.local/share/skyhand
     bool dev = false;                 // development mode: honours the debug level override
     int levels = 3;                   // headless: level attempts to play
+    std::optional<int> startLevel;    // store this level number as the progress before starting
     std::string pointerScript;        // headless: drives the hand, replayed from each level's start
     std::vector<std::string> validatePaths;
 };

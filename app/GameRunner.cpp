@@ -5,6 +5,7 @@
 #include "app/GameSession.h"
 #include "app/Playthrough.h"
 #include "app/Registration.h"
+#include "levels/PlayerData.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "tools/validate/Validate.h"
@@ -18,6 +19,7 @@ int RunHeadless(const AppOptions& options) {
         session.dataDir = options.dataDir;
     session.dev = options.dev;
     GameSession game(session);
+    if (options.startLevel) PlayerData::Instance().SetCurrentLevel(*options.startLevel);
     PlaythroughOptions play;
     play.levels = options.levels;
     if (!options.pointerScript.empty())
