@@ -1,5 +1,7 @@
 #include "behaviours/AttackLoopController.h"
 
+#include <cmath>
+
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "units/Character.h"
@@ -23,13 +25,22 @@ void AttackLoopController::FaceTarget(Character& unit) const {
     const IAttackable* target = unit.CurrentTarget.Get();
     if (target == nullptr)
         return;
-    const platform::Vector3 direction =
-        platform::math::Normalized(target->transform().position() - unit.Position());
-    if (platform::math::Length(direction) == 0)
-        return;  // standing on the target: no direction to face
-    const platform::Vector3 look = platform::math::EulerAngles(platform::math::LookRotation(direction));
-    const platform::Vector3 current = unit.transform().eulerAngles();
-    unit.transform().SetEulerAngles({current.x, look.y, current.z});
+    const platform::Vector3 offset = target->transform().position() - unit.Position();
+    if (offset.x == 0 && offset.z == 0)
+        return;  // on the target, or right above or below it: no heading to take
+    // The heading of the look rotation along the offset, taken directly: the unit turns every
+    // frame of an attack, and building the full look rotation only to keep its y angle costs
+    // several times as much.
+    const float yaw = std::atan2(offset.x, offset.z);
+    platform::Transform& body = unit.transform();
+    const platform::Quaternion current = body.rotation();
+    if (current.x == 0 && current.z == 0) {
+        // Standing upright, as units do: the new rotation is the heading alone.
+        body.SetRotation(glm::angleAxis(yaw, platform::math::Up()));
+    } else {
+        const platform::Vector3 euler = body.eulerAngles();
+        body.SetEulerAngles({euler.x, glm::degrees(yaw), euler.z});
+    }
 }
 
 platform::Routine AttackLoopController::DoAttack() {

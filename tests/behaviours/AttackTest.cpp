@@ -122,6 +122,14 @@ TEST_F(Fixture, FacingTheTargetTurnsOnlyTheHeading) {
     EXPECT_NEAR(euler.x, 0, 1e-3);
     EXPECT_NEAR(euler.y, 45, 1e-3);
     EXPECT_NEAR(euler.z, 0, 1e-3);
+
+    // A unit that stands tilted keeps its tilt.
+    hero.transform().SetEulerAngles({10, -90, 5});
+    Controller<MeleeAttackStateController>(hero).FaceTarget(hero);
+    const Vector3 tilted = hero.transform().eulerAngles();
+    EXPECT_NEAR(tilted.x, 10, 1e-3);
+    EXPECT_NEAR(tilted.y, 45, 1e-3);
+    EXPECT_NEAR(tilted.z, 5, 1e-3);
 }
 
 // --- shots and bullets ----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,8 +44,12 @@ public:
         unsigned explosions = 0;
     };
 
+    // Adds units to the loaded scene before the navmesh is built and the units are woken.
+    using Placer = std::function<void(platform::World&)>;
+
     // `scenePath` is a project path under tests/fixtures/behaviours.
-    explicit FightScene(const std::string& scenePath = "Assets/Scenes/Fight.skene") {
+    explicit FightScene(const std::string& scenePath = "Assets/Scenes/Fight.skene",
+                        const Placer& place = {}) {
         platform::physics::LoadCurrentLayers(SKYHAND_SOURCE_DIR "/assets/layers.json");
         GameSettings::SetSource([] { return std::vector<std::shared_ptr<GameSettings>>{}; });
         RegisterUnitComponents(registry_);
@@ -61,6 +66,8 @@ public:
                                 "tests/fixtures/behaviours"));
         loader_->LoadSingle(scenePath);
         world_->Step();
+        if (place)
+            place(*world_);
         for (auto* surface : world_->FindObjectsOfType<platform::NavigationSurface>())
             surface->BuildNavMesh();
         auto& roster = UnitRoster::Of(*world_).Characters;

@@ -1,0 +1,121 @@
+// One frame of a fight between two armies of swordsmen, archers and bombers, at 10, 25, 50 and
+// 100 units a side, with the frame's time split into the part spent inside the navigation and
+// physics libraries (path queries, destinations, the crowd step, ray casts) and the rest: the
+// behaviours, the units, their machines and routines, and the component host.
+//
+// Each army is laid out in rows of ten, the two fronts 10 apart on open ground. After 1.5 s the
+// lines have met; the next 4 s of fighting are measured frame by frame, then the fight is set up
+// again (untimed) and measured anew; so it is too as soon as one side has fallen, for as many frames as the
+// benchmark asks.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "bench/behaviours/LibraryClock.h"
+#include "tests/behaviours/FightScene.h"
+
+namespace {
+
+using behaviour_test::FightScene;
+
+constexpr int kWarmupFrames = 90;
+constexpr int kWindowFrames = 240;
+
+platform::GameObject* FindPattern(platform::World& world, const std::string& name) {
+    for (const auto& root : world.ActiveScene()->roots()) {
+        if (root->name == name)
+            return root.get();
+    }
+    return nullptr;
+}
+
+// Six swordsmen, three archers and a bomber in every row of ten.
+FightScene::Placer Armies(int perSide) {
+    return [perSide](platform::World& world) {
+        platform::GameObject* sword = FindPattern(world, "Swordsman");
+        platform::GameObject* archer = FindPattern(world, "Archer");
+        platform::GameObject* bomber = FindPattern(world, "Bomber");
+        for (const bool heroes : {true, false}) {
+            for (int i = 0; i < perSide; ++i) {
+                const int column = i % 10;
+                const int row = i / 10;
+                platform::GameObject* pattern = column < 6 ? sword : column < 9 ? archer : bomber;
+                const platform::Vector3 at{
+                    -7.2f + 1.6f * static_cast<float>(column), 0,
+                    heroes ? 1.6f * static_cast<float>(row) : -10.0f - 1.6f * static_cast<float>(row)};
+                platform::GameObject& unit =
+                    world.Instantiate(*pattern, at, platform::math::Euler({0, heroes ? 0.0f : 180.0f, 0}));
+                unit.name = (heroes ? "hero_" : "enemy_") + std::to_string(i);
+                unit.GetComponent<Character>()->TEMP_ISENEMY = !heroes;
+                unit.SetActive(true);
+            }
+        }
+    };
+}
+
+std::uint64_t Nanoseconds() {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+}
+
+void BM_FightFrame(benchmark::State& state) {
+    const int perSide = static_cast<int>(state.range(0));
+    const double overhead = library_clock::OverheadPerCall();
+    std::unique_ptr<FightScene> fight;
+    int frame = 0;
+    const auto restart = [&] {
+        fight.reset();
+        fight = std::make_unique<FightScene>("Assets/Scenes/Arena.skene", Armies(perSide));
+        fight->world().StepFrames(kWarmupFrames);
+        frame = 0;
+    };
+    restart();
+
+    double frameNs = 0;
+    double libraryNs = 0;
+    double libraryCalls = 0;
+    double frames = 0;
+    for (auto _ : state) {
+        // A frame of a fight: once a side has fallen (small armies fall within the window), set
+        // up again.
+        if (frame == kWindowFrames || fight->Alive(false) == 0 || fight->Alive(true) == 0) {
+            state.PauseTiming();
+            restart();
+            state.ResumeTiming();
+        }
+        const library_clock::Reading before = library_clock::Now();
+        const std::uint64_t start = Nanoseconds();
+        fight->world().Step();
+        const std::uint64_t end = Nanoseconds();
+        const library_clock::Reading after = library_clock::Now();
+        frameNs += static_cast<double>(end - start);
+        libraryNs += static_cast<double>(after.nanoseconds - before.nanoseconds);
+        libraryCalls += static_cast<double>(after.calls - before.calls);
+        ++frames;
+        ++frame;
+    }
+    // Each timed call costs the measurement two counter reads, about half of it inside the timed
+    // span and half outside; both halves are taken off, so the split favours neither side and the
+    // frame reads as it would untimed.
+    const double timerUs = libraryCalls / frames * overhead / 1000;
+    const double perFrameUs = frameNs / frames / 1000 - timerUs;
+    const double libraryUs = libraryNs / frames / 1000 - timerUs / 2;
+    const double outsideUs = perFrameUs - libraryUs;
+    state.counters["frame_us"] = perFrameUs;
+    state.counters["library_us"] = libraryUs;
+    state.counters["outside_us"] = outsideUs;
+    state.counters["outside_pct"] = 100 * outsideUs / perFrameUs;
+    state.counters["lib_calls"] = libraryCalls / frames;
+    state.counters["timer_us"] = timerUs;
+    state.SetLabel(std::to_string(perSide) + " a side");
+}
+
+BENCHMARK(BM_FightFrame)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
