@@ -236,6 +236,7 @@ struct GameFixture : ::testing::Test {
         auto& attack = o.AddComponent<NoAttack>();
         GameObject& body = levelScene.CreateObject("Body", &o);
         auto& renderer = body.AddComponent<MeshRenderer>();
+        renderer.material().SetColor("_BaseColor", Color{0.2f, 0.4f, 1, 1});
         body.AddComponent<Outline>();
         GameObject& pick = levelScene.CreateObject("Pick", &o);
         pick.layer = physics::LayerIndex("Raycast");

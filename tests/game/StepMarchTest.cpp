@@ -169,5 +169,24 @@ TEST_F(StepMarch, HeroCarriedByTheHandStaysInPlayWithoutMarching) {
     EXPECT_FALSE(Contains(root->Characters(), first));
 }
 
+TEST_F(StepMarch, RestartDuringTheMarchEndsItWithTheLevel) {
+    Publish(2, Steps(2));
+    MakeMain();
+    MakeUnit("hero", {0, 0, -3});
+    Character& first = MakeUnit("enemy 1", {0, 0, -10}, true);
+    MakeUnit("enemy 2", {0, 0, -22}, true);
+    world.Step();
+    Kill(first);
+    world.Step();
+    ASSERT_EQ(State(), GameStates::StepCompleted);
+
+    root->Restart();
+    world.Step();  // "Loading" replaces the level at the end of this frame
+    ASSERT_EQ(world.FindScene("Level_1"), nullptr);
+    world.StepFrames(60);  // the march's wait would have ended by now
+    EXPECT_EQ(LogLinesContaining("Unhandled task error"), 0);
+    EXPECT_TRUE(log.Lines(LogLevel::Warning).empty()) << log.Lines(LogLevel::Warning)[0];
+}
+
 }  // namespace
 }  // namespace game_test
