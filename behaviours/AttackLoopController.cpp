@@ -4,6 +4,8 @@
 
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/navigation/components/NavigationAgent.h"
+#include "platform/navigation/components/NavigationSystem.h"
 #include "units/Character.h"
 
 void AttackLoopController::OnEntered(std::shared_ptr<Tessark::StateMachine::EnterDataBase>) {
@@ -41,6 +43,10 @@ void AttackLoopController::FaceTarget(Character& unit) const {
         const platform::Vector3 euler = body.eulerAngles();
         body.SetEulerAngles({euler.x, glm::degrees(yaw), euler.z});
     }
+    // The agent writes its own facing into the transform after every navigation step; it must
+    // hold the new heading too, or a unit standing at its target would snap back each frame.
+    if (platform::NavigationAgent* agent = unit.Agent.Get())
+        platform::NavigationSystem::Of(world()).navWorld().SetRotation(agent->Handle(), body.rotation());
 }
 
 platform::Routine AttackLoopController::DoAttack() {

@@ -122,6 +122,8 @@ TEST_F(Fixture, FacingTheTargetTurnsOnlyTheHeading) {
     EXPECT_NEAR(euler.x, 0, 1e-3);
     EXPECT_NEAR(euler.y, 45, 1e-3);
     EXPECT_NEAR(euler.z, 0, 1e-3);
+    world.StepFrames(3);  // standing at its target, the unit keeps facing it after the agents moved
+    EXPECT_NEAR(hero.transform().eulerAngles().y, 45, 1e-3);
 
     // A unit that stands tilted keeps its tilt.
     hero.transform().SetEulerAngles({10, -90, 5});
