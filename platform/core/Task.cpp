@@ -128,6 +128,7 @@ TaskScheduler::TaskScheduler() {
 TaskScheduler::~TaskScheduler() {
     // Free the tasks nobody holds. Destroying one frees the tasks it was awaiting (their Task
     // objects live in its frame), which join detached_ as they are let go; repeat until none.
+    TaskScheduler* const outer = g_current == this ? nullptr : g_current;
     g_current = this;
     while (!detached_.empty()) {
         auto frame = detached_.back();
@@ -135,8 +136,7 @@ TaskScheduler::~TaskScheduler() {
         frame.destroy();
     }
     FreeFinished();
-    if (g_current == this)
-        g_current = nullptr;
+    g_current = outer;  // an enclosing world's scheduler stays current
 }
 
 TaskScheduler& TaskScheduler::Current() {

@@ -140,3 +140,18 @@ TEST(TaskTeardown, AWorldDestroyedWithTasksStillWaitingFreesThem) {
 
 }  // namespace
 }  // namespace core_test
+
+namespace core_test {
+namespace {
+
+TEST(TaskTeardown, AWorldMadeAndDestroyedInsideAnotherLeavesItsTasksRunning) {
+    std::vector<std::string> journal;
+    World outer;
+    { World inner; }
+    DelayThenNote(&journal, "d", 0);
+    outer.Step();
+    EXPECT_EQ(journal.back(), "d:done@1");
+}
+
+}  // namespace
+}  // namespace core_test

@@ -62,7 +62,12 @@ TEST(Validate, GoodFilesPass) {
 
 TEST(Validate, EveryBrokenFileGivesOneLine) {
     std::ostringstream out, err;
-    EXPECT_EQ(tools::RunValidate({}, out, err, Options()), 1);
+    // The folders of this suite's own fixtures; other suites keep theirs beside them.
+    const std::string fixtures = SKYHAND_SOURCE_DIR "/tests/fixtures/";
+    EXPECT_EQ(tools::RunValidate({fixtures + "broken", fixtures + "Scenes", fixtures + "Templates",
+                                  fixtures + "Resources"},
+                                 out, err, Options()),
+              1);
     const auto lines = Lines(err.str());
     // Each broken scene once (the broken template also through the scene placing it).
     EXPECT_EQ(lines.size(), 24u) << err.str();
