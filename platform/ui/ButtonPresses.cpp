@@ -53,4 +53,17 @@ void UiPointer::Update(bool held, bool releasedThisFrame, const Vector2& positio
     wasHeld_ = held;
 }
 
+void UiPointer::Feed(const PointerState& pointer) {
+    if (pointer.pressed && pointer.released && !pointer.held) {
+        Update(true, false, pointer.position);
+        Update(false, true, pointer.position);
+        return;
+    }
+    if (pointer.pressed && pointer.released && pointer.held) {
+        // Up, then down again, within one frame: finish the first press, start the second.
+        Update(false, true, pointer.position);
+    }
+    Update(pointer.held, pointer.released && !pointer.held, pointer.position);
+}
+
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/core/Object.h"
+#include "platform/input/Pointer.h"
 #include "platform/math/Math.h"
 #include "platform/ui/Button.h"
 
@@ -32,6 +33,9 @@ public:
 
     // This frame's pointer: held, released in this frame, and its position.
     void Update(bool held, bool releasedThisFrame, const Vector2& position);
+    // The same from a frame's pointer snapshot, also when a whole press (or a release and a new
+    // press) fell between two frames.
+    void Feed(const PointerState& pointer);
     // The button the current press started on (none when it started elsewhere); game input such
     // as the hand can leave such presses alone.
     Button* PressedButton() const { return pressed_.Get(); }

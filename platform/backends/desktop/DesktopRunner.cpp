@@ -30,21 +30,6 @@ void ApplyScreen(World& world, PixelSize size) {
         Vector2(static_cast<float>(screen.width), static_cast<float>(screen.height));
 }
 
-// Presses and releases reach the buttons in order, even when both fell between two frames
-// (a quick click at a low frame rate): the button sees the press first, then the release.
-void FeedButtons(UiPointer& buttons, const PointerState& pointer) {
-    if (pointer.pressed && pointer.released && !pointer.held) {
-        buttons.Update(true, false, pointer.position);
-        buttons.Update(false, true, pointer.position);
-        return;
-    }
-    if (pointer.pressed && pointer.released && pointer.held) {
-        // Up, then down again, within one frame: finish the first press, start the second.
-        buttons.Update(false, true, pointer.position);
-    }
-    buttons.Update(pointer.held, pointer.released && !pointer.held, pointer.position);
-}
-
 }  // namespace
 
 struct DesktopRunner::Impl {
@@ -92,7 +77,7 @@ void DesktopRunner::Attach(World& world) {
     ApplyScreen(world, impl_->feed->WindowSize());
     world.AddHook(FramePhase::BeginFrame, [&world, feed = impl_->feed] {
         ApplyScreen(world, feed->WindowSize());
-        FeedButtons(world.Service<UiPointer>(), world.Service<PointerInput>().state());
+        world.Service<UiPointer>().Feed(world.Service<PointerInput>().state());
     });
 }
 
