@@ -103,20 +103,23 @@ void World::Step(float dt) {
     inFrame_ = true;
     RunHooks(FramePhase::BeginFrame);
 
-    for (Component* c : ActiveComponents()) {
+    // One snapshot for the frame's three passes: what is shown at the frame's start takes part.
+    CollectActiveComponents(frameComponents_);
+    const std::vector<Component*>& active = frameComponents_;
+    for (Component* c : active) {
         if (!c->started_ && Object::Find(c->Id()) == c && c->IsActiveAndEnabled()) {
             c->started_ = true;
             c->OnStart();
         }
     }
-    for (Component* c : ActiveComponents()) {
+    for (Component* c : active) {
         if (c->started_ && Object::Find(c->Id()) == c && c->IsActiveAndEnabled())
             c->Update();
     }
     routines_.RunDue();
     tasks_.RunDue();
     RunHooks(FramePhase::AfterTasks);
-    for (Component* c : ActiveComponents()) {
+    for (Component* c : active) {
         if (c->started_ && Object::Find(c->Id()) == c && c->IsActiveAndEnabled())
             c->LateUpdate();
     }
@@ -148,15 +151,24 @@ void World::RunHooks(FramePhase phase) {
         run();
 }
 
-std::vector<Component*> World::ActiveComponents() const {
-    std::vector<Component*> all;
-    ForEachComponent(
-        [&](Component& c) {
-            all.push_back(&c);
-            return true;
-        },
-        false);
-    return all;
+namespace {
+
+void CollectShown(GameObject& object, std::vector<Component*>& out) {
+    if (!object.activeSelf()) return;
+    for (const auto& c : object.components()) {
+        if (c->enabled) out.push_back(c.get());
+    }
+    for (const auto& child : object.children()) CollectShown(*child, out);
+}
+
+}  // namespace
+
+void World::CollectActiveComponents(std::vector<Component*>& out) const {
+    out.clear();
+    for (const auto& scene : scenes_) {
+        for (const auto& root : scene->roots()) CollectShown(*root, out);
+    }
+    for (const auto& root : persistent_->roots()) CollectShown(*root, out);
 }
 
 void World::ForEachComponent(const std::function<bool(Component&)>& visit, bool includeInactive) const {

@@ -163,7 +163,8 @@ private:
     void DestroyNow(GameObject& object);
     void NotifyDestroy(GameObject& object);
     void NotifyDestroy(Component& component);
-    std::vector<Component*> ActiveComponents() const;
+    // Every enabled component of a shown object, in query order, into `out` (cleared first).
+    void CollectActiveComponents(std::vector<Component*>& out) const;
 
     FrameClock clock_;
     float fixedDeltaTime_ = kDefaultFixedDeltaTime;
@@ -190,6 +191,7 @@ private:
     std::vector<Hook> hooks_;
     HookId nextHookId_ = 1;
 
+    std::vector<Component*> frameComponents_;  // reused each frame
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
 };
