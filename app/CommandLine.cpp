@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <ostream>
 
 namespace app {
@@ -22,6 +23,16 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
         ->check(CLI::PositiveNumber);
     cli.add_option("--pointer-script", options.pointerScript,
                    "Headless: timed press/move/release actions for the hand, from each level's start")
+        ->check(CLI::ExistingFile);
+
+    cli.add_flag("--windowed", options.windowed, "Play in a window (the default when there is a display)");
+    cli.add_flag("--fullscreen", options.fullscreen, "Play full screen");
+    std::string size;
+    cli.add_option("--size", size, "Window size in pixels, WxH (default 540x960)");
+    cli.add_option("--screenshot", options.screenshot,
+                   "Render, write the last frame to FILE as a PNG and exit");
+    cli.add_option("--record", options.record, "Record every frame's pointer and game state to FILE");
+    cli.add_option("--replay", options.replay, "Play a recorded session back and check it stays the same")
         ->check(CLI::ExistingFile);
 
     CLI::App* validate =

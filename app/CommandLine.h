@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -19,6 +20,12 @@ struct AppOptions {
     int levels = 3;                   // headless: level attempts to play
     std::optional<int> startLevel;    // store this level number as the progress before starting
     std::string pointerScript;        // headless: drives the hand, replayed from each level's start
+    bool windowed = false;
+    bool fullscreen = false;
+    std::optional<std::pair<int, int>> size;  // window size in pixels
+    std::string screenshot;                   // write a PNG of the last frame and exit
+    std::string record;                       // write every frame's pointer and state here
+    std::string replay;                       // play a recorded session back
     std::vector<std::string> validatePaths;
 };
 

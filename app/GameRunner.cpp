@@ -1,41 +1,193 @@
 #include "app/GameRunner.h"
 
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/GameSession.h"
 #include "app/Playthrough.h"
 #include "app/Registration.h"
+#include "app/SessionRecording.h"
+#include "app/StateHash.h"
 #include "levels/PlayerData.h"
 #include "platform/core/World.h"
-#include "platform/log/Log.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/ui/ButtonPresses.h"
 #include "tools/validate/Validate.h"
+#if SKYHAND_HAS_DESKTOP
+#include "app/DesktopDebugDrawer.h"
+#include "platform/backends/desktop/DesktopRunner.h"
+#endif
 
 namespace app {
 namespace {
 
-int RunHeadless(const AppOptions& options) {
+std::string HashText(std::uint64_t hash) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%016" PRIx64, hash);
+    return text;
+}
+
+bool DisplayAvailable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0')
+            return true;
+    }
+    return false;
+}
+
+bool UseWindow(const AppOptions& options) {
+#if SKYHAND_HAS_DESKTOP
+    if (options.headless)
+        return false;
+    if (!DisplayAvailable()) {
+        if (options.windowed || options.fullscreen || !options.screenshot.empty()) {
+            std::cerr
+                << "skyhand: no display found (set DISPLAY, or SDL_VIDEODRIVER=offscreen for screenshots)\n";
+        }
+        return false;
+    }
+    return true;
+#else
+    (void)options;
+    return false;
+#endif
+}
+
+SessionOptions SessionFor(const AppOptions& options, const std::optional<SessionRecording>& replay) {
     SessionOptions session;
-    if (!options.dataDir.empty())
+    if (!options.dataDir.empty()) {
         session.dataDir = options.dataDir;
+    } else if (replay) {
+        // A replay must not touch the player's own progress.
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("skyhand-replay-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        session.dataDir = dir;
+    }
     session.dev = options.dev;
-    GameSession game(session);
-    if (options.startLevel) PlayerData::Instance().SetCurrentLevel(*options.startLevel);
+    return session;
+}
+
+// Everything a run does around the frame loop: replay checks, recording, the level to start on.
+struct RunExtras {
+    std::optional<SessionRecording> recording;  // with --replay
+    SessionReplay* replay = nullptr;            // owned by the pointer input
+    std::unique_ptr<SessionRecorder> recorder;  // with --record
+};
+
+void PrepareRun(const AppOptions& options, GameSession& game, RunExtras& extras, bool windowed) {
+    platform::World& world = game.world();
+    if (options.startLevel)
+        PlayerData::Instance().SetCurrentLevel(*options.startLevel);
+    if (extras.recording) {
+        PlayerData::Instance().SetCurrentLevel(extras.recording->level);
+        platform::Screen::SetSize(extras.recording->screenWidth, extras.recording->screenHeight);
+        auto replay = std::make_unique<SessionReplay>(*extras.recording);
+        extras.replay = replay.get();
+        world.Service<platform::PointerInput>().SetProvider(std::move(replay));
+    }
+    if (!windowed) {
+        // The desktop feeds the buttons itself; headless, the pointer does it here.
+        world.Service<platform::PointerInput>();
+        world.AddHook(platform::FramePhase::BeginFrame,
+                      [&world] { world.Service<platform::UiPointer>().Feed(platform::Input::pointer()); });
+    }
+    if (!options.record.empty()) {
+        extras.recorder =
+            std::make_unique<SessionRecorder>(world, options.record, PlayerData::Instance().CurrentLevel());
+    }
+    if (extras.replay != nullptr) {
+        world.AddHook(platform::FramePhase::EndFrame, [&world, replay = extras.replay] {
+            replay->Check(world.clock().frameCount, GameStateHash(world));
+        });
+    }
+}
+
+// The end of a replay: what it reached and whether it stayed on the recorded path.
+int ReportReplay(const RunExtras& extras, platform::World& world) {
+    if (extras.replay == nullptr)
+        return 0;
+    if (extras.replay->divergedAt) {
+        std::cerr << "skyhand: replay diverged at frame " << *extras.replay->divergedAt << " (recorded state "
+                  << HashText(extras.replay->expected) << ", replayed " << HashText(extras.replay->actual)
+                  << ")\n";
+        return 3;
+    }
+    std::cout << "replay matched " << world.clock().frameCount << " frames, final state "
+              << HashText(GameStateHash(world)) << "\n";
+    return 0;
+}
+
+long long FramesToRun(const AppOptions& options, const RunExtras& extras) {
+    if (extras.recording)
+        return static_cast<long long>(extras.recording->frames.size());
+    return options.frames.value_or(0);  // 0: until the player quits
+}
+
+int RunHeadless(const AppOptions& options) {
+    RunExtras extras;
+    if (!options.replay.empty())
+        extras.recording = SessionRecording::Load(options.replay);
+    GameSession game(SessionFor(options, extras.recording));
+    PrepareRun(options, game, extras, false);
+    if (extras.recording || options.frames) {
+        game.Start();
+        const long long frames = FramesToRun(options, extras);
+        for (long long i = 0; i < frames; ++i)
+            game.world().Step();
+        return ReportReplay(extras, game.world());
+    }
     PlaythroughOptions play;
     play.levels = options.levels;
     if (!options.pointerScript.empty())
         play.script = platform::PointerScript::Load(options.pointerScript);
-    if (options.frames) {
-        // A fixed number of frames of whatever the stored progress starts.
-        game.Start();
-        for (long long i = 0; i < *options.frames; ++i)
-            game.world().Step();
-        return 0;
-    }
     Playthrough(game, std::move(play)).Run([](const LevelOutcome& outcome) {
         std::cout << Describe(outcome) << std::endl;
     });
     return 0;
 }
+
+#if SKYHAND_HAS_DESKTOP
+int RunWindowed(const AppOptions& options) {
+    RunExtras extras;
+    if (!options.replay.empty())
+        extras.recording = SessionRecording::Load(options.replay);
+    GameSession game(SessionFor(options, extras.recording));
+    platform::World& world = game.world();
+
+    platform::desktop::DesktopConfig config;
+    if (options.fullscreen)
+        config.mode = platform::desktop::WindowMode::Fullscreen;
+    if (options.size)
+        std::tie(config.width, config.height) = *options.size;
+    if (extras.recording)
+        std::tie(config.width, config.height) =
+            std::pair{extras.recording->screenWidth, extras.recording->screenHeight};
+    if (!options.screenshot.empty())
+        config.paceToWallClock = false;
+
+    platform::desktop::DesktopRunner desktop;
+    desktop.Open(config);
+    desktop.Attach(world);
+    AddUnitDebugDrawer(desktop.overlay(), world);
+    PrepareRun(options, game, extras, true);  // after Attach: a replay replaces the window's pointer
+    game.Start();
+    const long long frames = FramesToRun(options, extras);
+    for (long long f = 0; desktop.PumpEvents() && (frames == 0 || f < frames); ++f) {
+        world.Step();
+        desktop.Render(world);
+    }
+    if (!options.screenshot.empty())
+        desktop.SaveScreenshot(options.screenshot);
+    desktop.Close();
+    return ReportReplay(extras, world);
+}
+#endif
 
 }  // namespace
 
@@ -48,6 +200,14 @@ int Run(const AppOptions& options) {
             return tools::RunValidate(options.validatePaths, std::cout, std::cerr, validate);
         }
         case Command::Play:
+#if SKYHAND_HAS_DESKTOP
+            if (UseWindow(options))
+                return RunWindowed(options);
+#endif
+            if (!options.screenshot.empty()) {
+                std::cerr << "skyhand: --screenshot needs a window (this run is headless)\n";
+                return 2;
+            }
             return RunHeadless(options);
     }
     return 0;
