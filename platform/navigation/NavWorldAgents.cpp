@@ -198,8 +198,7 @@ void NavWorld::Impl::Plan(NavAgentSlot& slot) {
 
 void NavWorld::Impl::Stand(NavAgentSlot& slot, Motion motion) {
     slot.motion = motion;
-    if (motion == Motion::Idle)
-        slot.remainingKnown = false;
+    slot.remainingKnown = false;  // measured for the motion it had
     if (slot.crowdIndex >= 0) {
         // Asking for zero velocity keeps the agent in the crowd's avoidance (others steer round
         // it, it gets pushed) while it brakes to a stand.
@@ -222,6 +221,10 @@ float NavWorld::Impl::Remaining(const NavAgentSlot& slot) const {
                 agent->corridor.getPathCount(), corners.data(), kMaxPathCorners);
         } else if (slot.motion == Motion::Arrived) {
             remaining = math::Distance(position, slot.pathEnd);
+            // It stood within the slack of its stopping distance: that is arrival, and callers
+            // that wait for remaining <= stopping distance (a march to a point) must see it.
+            if (remaining <= slot.params.stoppingDistance + kArrivalSlack)
+                remaining = std::min(remaining, slot.params.stoppingDistance);
         }
     } else if (Usable()) {
         // Not in the crowd (disabled, or waiting off the mesh): the path it would walk from

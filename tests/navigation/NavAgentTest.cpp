@@ -34,7 +34,7 @@ TEST_F(NavFixture, StopsAtTheStoppingDistance) {
     const NavAgentHandle agent = world.AddAgent({-8, 0, -5}, params);
     world.SetDestination(agent, {8, 0, -5});
     ASSERT_TRUE(RunUntil([&] { return world.Arrived(agent); }, 20));
-    EXPECT_LE(world.RemainingDistance(agent), 1.6f + 0.05f);
+    EXPECT_LE(world.RemainingDistance(agent), 1.6f) << "standing counts as within the stopping distance";
     // Let it brake to a stand: it does not run on to the point.
     RunUntil([] { return false; }, 2);
     EXPECT_LT(math::Length(world.Velocity(agent)), 0.05f);
@@ -43,6 +43,20 @@ TEST_F(NavFixture, StopsAtTheStoppingDistance) {
     // A destination within the stopping distance is reached at once.
     world.SetDestination(agent, world.Position(agent) + Vector3(0.5f, 0, 0));
     EXPECT_TRUE(world.Arrived(agent));
+}
+
+TEST_F(NavFixture, ArrivalIsSeenByWaitingForTheStoppingDistance) {
+    // A march waits while the remaining distance is greater than the stopping distance; an agent
+    // that stands still short of it by less than the arrival slack must not keep it waiting.
+    for (const float stop : {0.0f, 0.3f, 0.8f}) {
+        NavAgentParams params;
+        params.stoppingDistance = stop;
+        const NavAgentHandle agent = world.AddAgent({-8, 0, -5}, params);
+        world.SetDestination(agent, {3, 0, -1});
+        EXPECT_TRUE(RunUntil([&] { return world.RemainingDistance(agent) <= stop; }, 20)) << "stop " << stop;
+        EXPECT_TRUE(world.Arrived(agent)) << "stop " << stop;
+        world.RemoveAgent(agent);
+    }
 }
 
 TEST_F(NavFixture, UnreachableDestinationIsWalkedToItsClosestPointAndEnds) {
