@@ -18,8 +18,9 @@ namespace {
 // the waiting player's single press that closes the start overlay on level 1.
 class LevelPointer final : public platform::IPointerProvider {
 public:
-    LevelPointer(const std::optional<platform::PointerScript>& script, platform::FrameClock start)
-        : start_(start) {
+    LevelPointer(platform::World& world, const std::optional<platform::PointerScript>& script,
+                 platform::FrameClock start)
+        : world_(world), start_(start) {
         if (script) {
             scripted_ = std::make_unique<platform::ScriptedPointer>(
                 *script, [](const platform::Vector3& p) { return platform::Camera::MainWorldToScreen(p); });
@@ -31,12 +32,26 @@ public:
         platform::FrameClock local = clock;
         local.time -= start_.time;
         local.frameCount -= start_.frameCount;
+        if (platform::Button* next = platform::FindPressableButton(world_, "Continue"))
+            return TapButton(*next, previous);
         if (scripted_)
             return scripted_->ReadFrame(local, previous);
         return WaitingPlayer(local, previous);
     }
 
 private:
+    // The result window's button is pressed with the pointer, like a player would, so a recorded
+    // session holds the press too: down on the button's middle for a frame, then up.
+    static platform::PointerState TapButton(const platform::Button& button,
+                                            const platform::PointerState& previous) {
+        platform::PointerState state;
+        state.position = button.Rect().center();
+        state.held = !previous.held;
+        state.pressed = state.held;
+        state.released = previous.held;
+        return state;
+    }
+
     // Bottom middle of the screen: ground in front of the heroes, where no unit stands.
     platform::PointerState WaitingPlayer(const platform::FrameClock& local,
                                          const platform::PointerState& previous) {
@@ -52,6 +67,7 @@ private:
     static constexpr double kPressAt = 0.5;
     static constexpr double kHoldUntil = 0.9;  // held 0.4 s, more than the overlay asks for
 
+    platform::World& world_;
     platform::FrameClock start_;
     std::unique_ptr<platform::ScriptedPointer> scripted_;
 };
@@ -99,6 +115,13 @@ void Playthrough::Run(const std::function<void(const LevelOutcome&)>& onLevel) {
     LevelOutcome outcome;
     while (attempts < options_.levels) {
         world.Step();
+        if (reported && !restarted && !current) {
+            // The result window's button restarted the game; the old level is gone already.
+            restarted = true;
+            ++attempts;
+            onLevel(outcome);
+            continue;
+        }
         GameRoot* root = LiveGameRoot(world);
         if (root == nullptr)
             continue;  // between levels: the reload is under way
@@ -106,7 +129,7 @@ void Playthrough::Run(const std::function<void(const LevelOutcome&)>& onLevel) {
             current = root;
             levelStart = world.clock();
             reported = restarted = false;
-            input.SetProvider(std::make_unique<LevelPointer>(options_.script, levelStart));
+            input.SetProvider(std::make_unique<LevelPointer>(world, options_.script, levelStart));
             outcome = {};
             outcome.level = LevelBuilder::CurrentLevel();
             outcome.name = LevelBuilder::GetLevelName(outcome.level);
@@ -121,8 +144,8 @@ void Playthrough::Run(const std::function<void(const LevelOutcome&)>& onLevel) {
             outcome.heroesLeft = HeroesLeft(*root);
             reported = true;
         }
-        if (reported && !restarted && platform::PressButton(world, "Continue")) {
-            restarted = true;  // the reload happens at the end of the next frame
+        if (reported && !restarted && state == GameStates::RestartState) {
+            restarted = true;  // the button was pressed; the reload happens at the end of this frame
             ++attempts;
             onLevel(outcome);
         } else if (!reported && elapsed > options_.maxSecondsPerLevel) {
@@ -135,8 +158,6 @@ void Playthrough::Run(const std::function<void(const LevelOutcome&)>& onLevel) {
             reported = restarted = true;
         }
     }
-    // Let the last restart's finish report and reload run.
-    world.Step();
 }
 
 }  // namespace app
