@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/ErrorText.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
 
@@ -12,16 +13,6 @@ namespace {
 // Small tolerance so a wait of N seconds at a fixed step ends on the frame whose clock reaches
 // N, despite the rounding of repeated additions.
 constexpr double kTimeEpsilon = 1e-9;
-
-std::string DescribeError(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
 
 }  // namespace
 

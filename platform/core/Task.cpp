@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/ErrorText.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
 
@@ -10,16 +11,6 @@ namespace {
 
 constexpr double kTimeEpsilon = 1e-9;
 TaskScheduler* g_current = nullptr;
-
-std::string DescribeError(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
 
 }  // namespace
 

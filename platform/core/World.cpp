@@ -252,22 +252,16 @@ void World::UnloadAllScenes() {
 // --- objects -----------------------------------------------------------------------------------
 
 GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
-    Scene* scene = parent != nullptr ? parent->gameObject().scene() : activeScene_;
-    if (scene == nullptr)
-        scene = &CreateScene("Untitled");
-    GameObject& copy =
-        scene->CreateObject(original.name, parent != nullptr ? &parent->gameObject() : nullptr);
-    CloneMap map;
-    CopyStructure(original, copy, map);
-    CopyAllFields(original, map);
-    if (!original.activeSelf())
-        copy.SetActive(false);
-    CallOnCreate(copy);
-    return copy;
+    return Copy(original, nullptr, parent);
 }
 
 GameObject& World::Instantiate(const GameObject& original, const Vector3& position,
                                const Quaternion& rotation, Transform* parent) {
+    const Pose pose{position, rotation};
+    return Copy(original, &pose, parent);
+}
+
+GameObject& World::Copy(const GameObject& original, const Pose* pose, Transform* parent) {
     Scene* scene = parent != nullptr ? parent->gameObject().scene() : activeScene_;
     if (scene == nullptr)
         scene = &CreateScene("Untitled");
@@ -276,8 +270,10 @@ GameObject& World::Instantiate(const GameObject& original, const Vector3& positi
     CloneMap map;
     CopyStructure(original, copy, map);
     CopyAllFields(original, map);
-    copy.transform().SetPosition(position);
-    copy.transform().SetRotation(rotation);
+    if (pose != nullptr) {
+        copy.transform().SetPosition(pose->position);
+        copy.transform().SetRotation(pose->rotation);
+    }
     if (!original.activeSelf())
         copy.SetActive(false);
     CallOnCreate(copy);

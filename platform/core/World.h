@@ -159,6 +159,12 @@ private:
         T value;
     };
 
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    // The copy behind both Instantiate overloads; `pose`, when given, is the copy's world pose.
+    GameObject& Copy(const GameObject& original, const Pose* pose, Transform* parent);
     void RunHooks(FramePhase phase);
     void DestroyNow(GameObject& object);
     void NotifyDestroy(GameObject& object);
