@@ -1,19 +1,28 @@
 #include "platform/physics/Layers.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
-#include "platform/physics/PositionedJson.h"
+#include "platform/json/JsonDocument.h"
 
 namespace platform::physics {
 namespace {
 
-using detail::PositionedJson;
+[[noreturn]] void Fail(const json::Document& doc, const json::Value& at, const std::string& field,
+                       const std::string& problem) {
+    throw LayerError(doc.file(), at.position(), field, problem);
+}
 
-[[noreturn]] void Fail(const PositionedJson& doc, const std::string& pointer, const std::string& problem) {
-    const std::string field = PositionedJson::FieldPath(pointer);
-    throw LayerError(doc.Where(pointer) + ": " + (field.empty() ? "" : field + ": ") + problem);
+// The reader's own errors (not JSON, a field given twice) are raised as LayerError, so callers
+// catch one type for every fault of a layers file.
+template <class Read>
+json::Document ReadLayersFile(Read&& read) {
+    try {
+        return read();
+    } catch (const LayerError&) {
+        throw;
+    } catch (const AssetError& e) {
+        throw LayerError(e.file(), e.position(), e.field(), e.problem());
+    }
 }
 
 std::unique_ptr<LayerTable>& CurrentTable() {
@@ -24,54 +33,52 @@ std::unique_ptr<LayerTable>& CurrentTable() {
 }  // namespace
 
 LayerTable LayerTable::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw LayerError(file.string() + ": cannot read the layers file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return FromDocument(ReadLayersFile([&] { return json::Document::Load(file, file.string()); }));
 }
 
 LayerTable LayerTable::Parse(std::string_view text, std::string_view fileLabel) {
-    const PositionedJson doc = PositionedJson::Parse(text, fileLabel);
-    const nlohmann::json& root = doc.Root();
-    if (!root.is_array())
-        Fail(doc, "", "expected a list of layers, each {\"index\": n, \"name\": \"...\"}");
+    return FromDocument(ReadLayersFile([&] { return json::Document::Parse(text, std::string(fileLabel)); }));
+}
+
+LayerTable LayerTable::FromDocument(const json::Document& doc) {
+    const json::Value& root = doc.root();
+    if (!root.IsArray())
+        Fail(doc, root, "", "expected a list of layers, each {\"index\": n, \"name\": \"...\"}");
 
     LayerTable table;
-    table.source_ = fileLabel;
-    for (std::size_t i = 0; i < root.size(); ++i) {
-        const std::string entry = "/" + std::to_string(i);
-        const nlohmann::json& layer = root[i];
-        if (!layer.is_object())
-            Fail(doc, entry, "expected an object with \"index\" and \"name\"");
-        for (const auto& [key, value] : layer.items()) {
-            if (key != "index" && key != "name")
-                Fail(doc, entry + "/" + key, "unknown field");
+    table.source_ = doc.file();
+    for (std::size_t i = 0; i < root.Items().size(); ++i) {
+        const std::string entry = "[" + std::to_string(i) + "]";
+        const json::Value& layer = root.Items()[i];
+        if (!layer.IsObject())
+            Fail(doc, layer, entry, "expected an object with \"index\" and \"name\"");
+        for (const json::Member& member : layer.Members()) {
+            if (member.key != "index" && member.key != "name")
+                Fail(doc, member.value, entry + "." + member.key, "unknown field");
         }
-        if (!layer.contains("index"))
-            Fail(doc, entry, "missing \"index\"");
-        if (!layer.contains("name"))
-            Fail(doc, entry, "missing \"name\"");
+        const json::Value* index = layer.Find("index");
+        const json::Value* name = layer.Find("name");
+        if (index == nullptr)
+            Fail(doc, layer, entry, "missing \"index\"");
+        if (name == nullptr)
+            Fail(doc, layer, entry, "missing \"name\"");
 
-        const nlohmann::json& index = layer["index"];
-        if (!index.is_number_integer() || index.get<std::int64_t>() < 0 ||
-            index.get<std::int64_t>() >= kMaxLayers)
-            Fail(doc, entry + "/index",
+        if (!index->IsInteger() || !index->IntegerFits() || index->AsInteger() < 0 ||
+            index->AsInteger() >= kMaxLayers)
+            Fail(doc, *index, entry + ".index",
                  "expected a whole number from 0 to " + std::to_string(kMaxLayers - 1));
-        const nlohmann::json& name = layer["name"];
-        if (!name.is_string() || name.get<std::string>().empty())
-            Fail(doc, entry + "/name", "expected a non-empty string");
+        if (!name->IsString() || name->AsString().empty())
+            Fail(doc, *name, entry + ".name", "expected a non-empty string");
 
-        const int at = index.get<int>();
-        const std::string& text_name = name.get_ref<const std::string&>();
+        const int at = static_cast<int>(index->AsInteger());
+        const std::string& layerName = name->AsString();
         if (!table.names_[at].empty())
-            Fail(doc, entry + "/index",
+            Fail(doc, *index, entry + ".index",
                  "layer " + std::to_string(at) + " is already named \"" + table.names_[at] + "\"");
-        if (const int other = table.LayerIndex(text_name); other >= 0)
-            Fail(doc, entry + "/name",
-                 "layer name \"" + text_name + "\" is already used by layer " + std::to_string(other));
-        table.names_[at] = text_name;
+        if (const int other = table.LayerIndex(layerName); other >= 0)
+            Fail(doc, *name, entry + ".name",
+                 "layer name \"" + layerName + "\" is already used by layer " + std::to_string(other));
+        table.names_[at] = layerName;
     }
     return table;
 }
@@ -94,8 +101,8 @@ const std::string& LayerTable::LayerName(int index) const {
 LayerMask LayerTable::MaskOf(std::string_view name) const {
     const int index = LayerIndex(name);
     if (index < 0)
-        throw LayerError("unknown physics layer \"" + std::string(name) + "\"" +
-                         (source_.empty() ? std::string() : " (layers of " + source_ + ")"));
+        throw LayerError(source_.empty() ? "physics layers" : source_,
+                         "unknown physics layer \"" + std::string(name) + "\"");
     return LayerMask::Of(index);
 }
 
@@ -123,7 +130,7 @@ void SetCurrentLayers(LayerTable table) {
 
 const LayerTable& CurrentLayers() {
     if (!CurrentTable())
-        throw LayerError("physics layers are not loaded yet (load assets/layers.json first)");
+        throw LayerError("assets/layers.json", "physics layers are not loaded yet (load this file first)");
     return *CurrentTable();
 }
 

@@ -7,19 +7,25 @@
 #include <filesystem>
 #include <initializer_list>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/json/AssetError.h"
+
+namespace platform::json {
+class Document;
+}
 
 namespace platform::physics {
 
 inline constexpr int kMaxLayers = 32;
 
-// A bad layers file, or a layer name that the loaded table does not define.
-class LayerError : public std::runtime_error {
+// A bad layers file, or a layer name that the loaded table does not define. It is an AssetError,
+// so tools that report bad data files report a bad layers file the same way.
+class LayerError : public AssetError {
 public:
-    using std::runtime_error::runtime_error;
+    using AssetError::AssetError;
 };
 
 // A set of layers, one bit per layer index.
@@ -66,6 +72,7 @@ public:
     const std::string& Source() const { return source_; }
 
 private:
+    static LayerTable FromDocument(const json::Document& doc);
     LayerMask MaskOf(std::string_view name) const;
 
     std::string source_;

@@ -95,7 +95,7 @@ TEST(Layers, BadFilesNameFileLineColumnAndField) {
          "test/layers.json:3:12: [1].index: layer 1 is already named \"A\""},
         {"[\n {\"index\": 1, \"name\": \"A\"},\n {\"index\": 2, \"name\": \"A\"}\n]",
          "test/layers.json:3:23: [1].name: layer name \"A\" is already used by layer 1"},
-        {R"([{"index": 1, "index": 2, "name": "A"}])", "test/layers.json:1:15: [0].index: field given twice"},
+        {R"([{"index": 1, "index": 2, "name": "A"}])", "test/layers.json:1:15: field 'index' given twice"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseError(c.text), c.expected) << c.text;
@@ -111,9 +111,9 @@ TEST(Layers, SyntaxErrorsNameTheLine) {
          R"(^test/layers\.json:3:\d+: syntax error .*expected '\}')"},
         {"[\n  {\"index\": 0, \"name\": \"Default\"},\n  {\"index\": 1, \"name\": tru}\n]",
          R"(^test/layers\.json:3:\d+: syntax error .*invalid literal)"},
-        // A trailing comma is only noticed at the bracket that follows it.
+        // A trailing comma is only noticed at the bracket that follows it, on the next line.
         {"[\n  {\"index\": 0, \"name\": \"Default\"},\n]",
-         R"(^test/layers\.json:3:1: syntax error .*unexpected ']')"},
+         R"(^test/layers\.json:3:\d+: syntax error .*unexpected ']')"},
         {"", R"(^test/layers\.json:1:1: syntax error .*end of input)"},
     };
     for (const Case& c : cases) {
