@@ -129,7 +129,7 @@ public:
         // The parser stops just after the token it could not use: point at where that token
         // starts (a number or word), or just past the text when it ran out.
         std::size_t offset = position > 0 ? position - 1 : 0;
-        if (position >= text_.size()) {
+        if (position > text_.size()) {
             offset = text_.size();
         } else {
             while (offset > 0 && !IsDelimiter(text_[offset]) && !IsDelimiter(text_[offset - 1]) &&
