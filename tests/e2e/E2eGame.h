@@ -1,0 +1,77 @@
+#pragma once
+// A whole game on the shipped assets, headless, on a data directory of its own: the level to
+// start from is stored as the progress first, the way `skyhand --start-level` does. Levels are
+// either played through the headless playthrough (a pointer script or the waiting player) or
+// stepped frame by frame with a pointer script whose clock starts when the level does.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "app/Playthrough.h"
+#include "game/GameRoot.h"
+#include "platform/input/PointerScript.h"
+#include "units/Character.h"
+
+namespace e2e {
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+class TempDataDir {
+public:
+    TempDataDir();
+    ~TempDataDir();
+    TempDataDir(const TempDataDir&) = delete;
+    TempDataDir& operator=(const TempDataDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The pointer script that wins level `level`.
+std::filesystem::path WinningScript(int level);
+
+class E2eGame {
+public:
+    // A session on a fresh data directory whose stored progress is `startLevel`.
+    explicit E2eGame(int startLevel);
+
+    app::GameSession& session() { return *session_; }
+    platform::World& world() { return session_->world(); }
+    const std::filesystem::path& dataDir() const { return dir_.path(); }
+
+    // One attempt through the headless playthrough: the script replayed from the level's start,
+    // or, without one, the player who only waits.
+    app::LevelOutcome Play(const std::optional<std::filesystem::path>& script);
+
+    // Loads the game and steps until the level's game root has started.
+    GameRoot& Start();
+    // The live game root, or none between levels.
+    GameRoot* Root();
+    // Drives the pointer from now on with this script text (its clock starts at this frame).
+    void UsePointer(const std::string& scriptText);
+    void UsePointerFile(const std::filesystem::path& script);
+    // Steps frames until `done` holds (checked after each frame) or `seconds` of game time pass.
+    bool StepUntil(const std::function<bool()>& done, double seconds);
+    double Now() const;
+
+    // The units of the loaded level whose object name is `name` (first match).
+    Character* Unit(const std::string& name);
+    // The analytics events written so far, one JSON text a line.
+    std::vector<std::string> AnalyticsLines() const;
+
+private:
+    void UseScript(platform::PointerScript script);
+
+    static constexpr double kSecondsWithoutLevel = 10;
+
+    TempDataDir dir_;
+    std::unique_ptr<app::GameSession> session_;
+    double lastLevelSeen_ = 0;
+};
+
+}  // namespace e2e

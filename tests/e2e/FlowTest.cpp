@@ -1,0 +1,293 @@
+// The life of a level on the shipped assets: the start overlay of the first level, the win and
+// the loss with what they store, the analytics of a level start and finish, the result window's
+// button, a march through three steps, a carried hero and a hostage freed.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "levels/GameSettings.h"
+#include "levels/LevelBuilder.h"
+#include "levels/PlayerData.h"
+#include "platform/camera/Camera.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/ButtonPresses.h"
+#include "tests/e2e/E2eGame.h"
+
+namespace e2e {
+namespace {
+
+using platform::CaptureLogSink;
+using platform::ScopedLogSink;
+
+GameStates State(GameRoot& root) {
+    return root.stateMachine->currentState();
+}
+
+bool ResultShown(GameRoot& root) {
+    return root.resultWindow->gameObject().activeSelf();
+}
+
+// The game flow's own state lines; the units write the same prefix with their states' names.
+std::vector<std::string> GameStateLines(const CaptureLogSink& log) {
+    static const std::vector<std::string> names{"Loading", "Tutorial", "Game",        "StepCompleted",
+                                                "Win",     "Lose",     "RestartState"};
+    std::vector<std::string> found;
+    for (const std::string& line : log.Lines()) {
+        const std::string prefix = "CURRENT STATE ";
+        if (line.rfind(prefix, 0) == 0 &&
+            std::find(names.begin(), names.end(), line.substr(prefix.size())) != names.end())
+            found.push_back(line.substr(prefix.size()));
+    }
+    return found;
+}
+
+std::vector<std::string> LinesStartingWith(const CaptureLogSink& log, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& line : log.Lines()) {
+        if (line.rfind(prefix, 0) == 0)
+            found.push_back(line);
+    }
+    return found;
+}
+
+TEST(FirstLevel, GoesThroughTheStartOverlayWhichOnlyAPressHeldLongEnoughCloses) {
+    E2eGame game(1);
+    CaptureLogSink log;
+    ScopedLogSink capture(log);
+    GameRoot& root = game.Start();
+    EXPECT_EQ(State(root), GameStates::Tutorial);
+    EXPECT_EQ(GameStateLines(log), (std::vector<std::string>{"Loading", "Tutorial"}));
+    EXPECT_TRUE(root.tapToStartState->tapToStartUI->activeSelf());
+
+    // Three taps of a tenth of a second on empty ground, then one press held on.
+    game.UsePointer(
+        "0.10 press 540 115\n0.20 release\n0.30 press 540 115\n0.40 release\n0.50 press 540 115\n"
+        "0.60 release\n1.00 press 540 115\n");
+    const double start = game.Now();
+    EXPECT_FALSE(game.StepUntil([&] { return State(root) != GameStates::Tutorial; }, 0.95));
+    EXPECT_TRUE(root.tapToStartState->tapToStartUI->activeSelf());
+
+    ASSERT_TRUE(game.StepUntil([&] { return State(root) == GameStates::Game; }, 1.0));
+    const double held = game.Now() - (start + 1.0);
+    EXPECT_GE(held, 0.15 - 1e-4);
+    EXPECT_LT(held, 0.15 + 3.0 / 60);
+    EXPECT_FALSE(root.tapToStartState->tapToStartUI->activeSelf());
+}
+
+// Level 1 won with its script, then the result window's button pressed twice in one frame.
+TEST(FirstLevel, AWinStoresTheNextLevelBeforeTheResultWindowAndOneRestartFollows) {
+    E2eGame game(1);
+    CaptureLogSink log;
+    ScopedLogSink capture(log);
+    GameRoot& root = game.Start();
+    game.UsePointerFile(WinningScript(1));
+    const float delay = GameSettings::Instance()->GeneralSettings.DelayBeforeWinScreen;
+
+    ASSERT_TRUE(game.StepUntil([&] { return State(root) == GameStates::Win; }, 60));
+    const double won = game.Now();
+    // Until the result window opens the stored progress stays; it is raised by the time it opens.
+    ASSERT_TRUE(game.StepUntil(
+        [&] {
+            if (!ResultShown(root)) {
+                EXPECT_EQ(PlayerData::Instance().CurrentLevel(), 1) << "at " << game.Now() - won;
+            }
+            return ResultShown(root);
+        },
+        delay + 1));
+    EXPECT_GE(game.Now() - won, delay - 1e-3);
+    EXPECT_LT(game.Now() - won, delay + 2.0 / 60);
+    EXPECT_EQ(PlayerData::Instance().CurrentLevel(), 2);
+    EXPECT_EQ(root.resultWindow->headerLabel->text, "Level\ncompleted");
+    EXPECT_FALSE(root.gameUI->activeSelf());
+
+    ASSERT_TRUE(platform::PressButton(game.world(), "Continue"));
+    platform::PressButton(game.world(), "Continue");
+    ASSERT_TRUE(game.StepUntil([&] { return game.Root() != nullptr && game.Root() != &root; }, 5));
+    game.StepUntil([] { return false; }, 1);
+
+    EXPECT_EQ(LinesStartingWith(log, "SendEvent: level_finish: ").size(), 1u);
+    EXPECT_EQ(LinesStartingWith(log, "SendEvent: level_start: ").size(), 2u) << "one reload";
+    EXPECT_EQ(LevelBuilder::CurrentLevel(), 2);
+    EXPECT_EQ(PlayerData::Instance().CurrentLevel(), 2) << "raised once";
+}
+
+TEST(Analytics, LevelStartAndFinishCarryTheirParametersToTheLogTheStoreAndTheFile) {
+    E2eGame game(1);
+    CaptureLogSink log;
+    ScopedLogSink capture(log);
+    GameRoot& root = game.Start();
+    EXPECT_EQ(platform::Prefs::Instance().GetString("lastLevelStartParams", ""),
+              "level_number=1;level_name=Level_1;level_count=1;level=1;level_diff=standard;level_loop=1;"
+              "level_random=0;level_type=normal");
+    game.UsePointerFile(WinningScript(1));
+    ASSERT_TRUE(game.StepUntil([&] { return ResultShown(root); }, 60));
+    const int seconds = static_cast<int>(game.Now() - root.startTime);
+    ASSERT_TRUE(platform::PressButton(game.world(), "Continue"));
+    ASSERT_TRUE(game.StepUntil([&] { return game.Root() != nullptr && game.Root() != &root; }, 5));
+
+    const std::string time = std::to_string(seconds);
+    EXPECT_EQ(LinesStartingWith(log, "SendEvent: level_start: "),
+              (std::vector<std::string>{
+                  "SendEvent: level_start: level_number 1;level_name Level_1;level_count 1;level 1;"
+                  "level_diff standard;level_loop 1;level_random 0;level_type normal;",
+                  "SendEvent: level_start: level_number 2;level_name Level_2;level_count 2;level 2;"
+                  "level_diff standard;level_loop 1;level_random 0;level_type normal;"}));
+    EXPECT_EQ(
+        LinesStartingWith(log, "SendEvent: level_finish: "),
+        (std::vector<std::string>{"SendEvent: level_finish: level_number 1;level_name Level_1;level_count 2;"
+                                  "level 1;level_diff standard;level_loop 1;level_random 0;level_type "
+                                  "normal;result win;time " +
+                                  time + ";progress 100;"}));
+    EXPECT_EQ(platform::Prefs::Instance().GetString("lastLevelStartParams", ""),
+              "level_number=2;level_name=Level_2;level_count=2;level=2;level_diff=standard;level_loop=1;"
+              "level_random=0;level_type=normal");
+
+    const std::vector<std::string> lines = game.AnalyticsLines();
+    ASSERT_EQ(lines.size(), 3u);
+    const auto first = nlohmann::ordered_json::parse(lines[0]);
+    const auto finish = nlohmann::ordered_json::parse(lines[1]);
+    const auto second = nlohmann::ordered_json::parse(lines[2]);
+    EXPECT_EQ(first["event"], "level_start");
+    EXPECT_EQ(first["params"], nlohmann::ordered_json::parse(R"([["level_number",1],["level_name","Level_1"],
+        ["level_count",1],["level",1],["level_diff","standard"],["level_loop",1],["level_random",0],
+        ["level_type","normal"]])"));
+    EXPECT_EQ(finish["event"], "level_finish");
+    EXPECT_EQ(finish["params"], nlohmann::ordered_json::parse(R"([["level_number",1],["level_name","Level_1"],
+        ["level_count",2],["level",1],["level_diff",{"enum":"LevelDifficult","name":"standard","value":0}],
+        ["level_loop",1],["level_random",0],["level_type","normal"],
+        ["result",{"enum":"LevelResult","name":"win","value":0}],["time",)" +
+                                                              time + R"(],["progress",100]])"));
+    EXPECT_EQ(second["event"], "level_start");
+    EXPECT_EQ(second["params"][2], nlohmann::ordered_json::parse(R"(["level_count",2])"));
+}
+
+TEST(LostLevel, KeepsTheStoredLevelAndIsPlayedAgain) {
+    E2eGame game(5);
+    CaptureLogSink log;
+    ScopedLogSink capture(log);
+    GameRoot& root = game.Start();
+    ASSERT_TRUE(game.StepUntil([&] { return ResultShown(root); }, 60)) << "a waiting player loses level 5";
+    EXPECT_EQ(State(root), GameStates::Lose);
+    EXPECT_EQ(root.resultWindow->headerLabel->text, "Level\nfailed");
+    EXPECT_EQ(PlayerData::Instance().CurrentLevel(), 5);
+    ASSERT_TRUE(platform::PressButton(game.world(), "Continue"));
+    ASSERT_TRUE(game.StepUntil([&] { return game.Root() != nullptr && game.Root() != &root; }, 5));
+    EXPECT_EQ(LevelBuilder::CurrentLevel(), 5);
+    const auto finish = LinesStartingWith(log, "SendEvent: level_finish: ");
+    ASSERT_EQ(finish.size(), 1u);
+    EXPECT_NE(finish[0].find(";result lose;"), std::string::npos) << finish[0];
+    EXPECT_NE(finish[0].find(";progress 1;"), std::string::npos) << finish[0];
+    EXPECT_NE(LinesStartingWith(log, "SendEvent: level_start: ").back().find("level_count 2;"),
+              std::string::npos);
+}
+
+// Level 4 has three steps: two marches, then the win without a third.
+TEST(ThreeStepLevel, MarchesTwiceAndThenWins) {
+    E2eGame game(4);
+    CaptureLogSink log;
+    ScopedLogSink capture(log);
+    GameRoot& root = game.Start();
+    game.UsePointerFile(WinningScript(4));
+    std::vector<int> stepsAtBattle{root.CurrentStep()};
+    std::vector<float> cameraAtBattle{platform::Camera::main()->transform().position().y};
+    bool fighting = true;
+    ASSERT_TRUE(game.StepUntil(
+        [&] {
+            const bool now = State(root) == GameStates::Game;
+            if (now && !fighting) {
+                stepsAtBattle.push_back(root.CurrentStep());
+                cameraAtBattle.push_back(platform::Camera::main()->transform().position().y);
+            }
+            fighting = now;
+            return State(root) == GameStates::Win;
+        },
+        90));
+    EXPECT_EQ(GameStateLines(log),
+              (std::vector<std::string>{"Loading", "Game", "StepCompleted", "Game", "StepCompleted", "Game",
+                                        "StepCompleted", "Win"}));
+    EXPECT_EQ(stepsAtBattle, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(root.CurrentStep(), 3);
+    const auto& steps = LevelBuilder::CurrentLevelData()->stepData;
+    ASSERT_EQ(steps.size(), 3u);
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        EXPECT_NEAR(cameraAtBattle[i], steps[i].cameraZ, 0.01f) << "step " << i;
+}
+
+// Level 5: the archer is lifted at once and held while the swordsman dies alone, then put down.
+TEST(CarriedHero, IsNeitherHitNorCountedOut) {
+    constexpr double kPutDownAt = 14.0;
+    E2eGame game(5);
+    GameRoot& root = game.Start();
+    Character* archer = game.Unit("Hero Archer 1");
+    Character* sword = game.Unit("Hero Sword 1");
+    ASSERT_NE(archer, nullptr);
+    ASSERT_NE(sword, nullptr);
+    const double start = game.Now();
+    game.UsePointer(
+        "0.05 press-world 2 1 -2\n0.40 move-world 2 0 1\n14.00 move-world 0 0 -3\n14.10 release\n");
+    ASSERT_TRUE(game.StepUntil([&] { return archer->CurrentState() == UnitState::Flying; }, 1));
+    const float health = archer->Health();
+
+    ASSERT_TRUE(game.StepUntil([&] { return sword->CurrentState() == UnitState::Death; }, 12));
+    ASSERT_LT(game.Now() - start, kPutDownAt - 2) << "the swordsman should fall well before the archer lands";
+    EXPECT_FALSE(game.StepUntil(
+        [&] {
+            EXPECT_FALSE(archer->CanBeTarget());
+            for (Character* unit : game.world().FindObjectsOfType<Character>())
+                EXPECT_NE(unit->CurrentTarget.Get(), static_cast<IAttackable*>(archer))
+                    << unit->gameObject().name;
+            return State(root) != GameStates::Game || archer->CurrentState() != UnitState::Flying;
+        },
+        kPutDownAt - (game.Now() - start) - 0.05))
+        << "the carried archer still counts as a fighter";
+    EXPECT_EQ(State(root), GameStates::Game);
+    EXPECT_GE(archer->Health(), health);
+
+    // Put down among the enemies, it fights on and is hit again.
+    ASSERT_TRUE(game.StepUntil([&] { return archer->CurrentState() != UnitState::Flying; }, 1));
+    EXPECT_TRUE(archer->IsAlive());
+    ASSERT_TRUE(game.StepUntil([&] { return archer->Health() < health; }, 10));
+    EXPECT_TRUE(game.StepUntil([&] { return State(root) == GameStates::Lose; }, 30));
+}
+
+// Level 5's script carries the swordsman over the hostage and puts him down beside it.
+TEST(Hostage, JoinsOnceAHeroStandsWithinReach) {
+    E2eGame game(5);
+    GameRoot& root = game.Start();
+    Character* hostage = game.Unit("Hostage 1");
+    Character* sword = game.Unit("Hero Sword 1");
+    ASSERT_NE(hostage, nullptr);
+    ASSERT_NE(sword, nullptr);
+    const auto& settings = GameSettings::Instance()->HostageSettings;
+    EXPECT_EQ(hostage->CurrentState(), UnitState::Hostage);
+    EXPECT_EQ(hostage->MeshRenderer->materialPath, settings.Material);
+
+    game.UsePointerFile(WinningScript(5));
+    bool flownOverInReach = false;
+    ASSERT_TRUE(game.StepUntil(
+        [&] {
+            const float distance = platform::math::Distance(sword->Position(), hostage->Position());
+            if (sword->CurrentState() == UnitState::Flying && distance <= settings.ResqueRange)
+                flownOverInReach = true;
+            return hostage->CurrentState() != UnitState::Hostage;
+        },
+        5));
+    EXPECT_TRUE(flownOverInReach) << "carried within reach, the hero did not free it";
+    EXPECT_NE(sword->CurrentState(), UnitState::Flying);
+    EXPECT_LE(platform::math::Distance(sword->Position(), hostage->Position()), settings.ResqueRange);
+    EXPECT_FALSE(hostage->IsHostage);
+    EXPECT_EQ(hostage->MeshRenderer->materialPath, hostage->DefaultMaterial);
+    // From then on it fights beside the heroes and, with them, wins the level.
+    EXPECT_TRUE(game.StepUntil([&] { return State(root) == GameStates::Win; }, 60));
+    EXPECT_NE(hostage->CurrentState(), UnitState::Hostage);
+}
+
+}  // namespace
+}  // namespace e2e
