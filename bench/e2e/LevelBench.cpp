@@ -1,0 +1,56 @@
+// One whole level per iteration, played headless from its start to its result with the pointer
+// script that wins it: game seconds simulated per wall-clock second, and frames per second.
+// Run from the repository root (the game reads assets/ and tests/e2e/scripts/ from there).
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "game/GameRoot.h"
+#include "tests/e2e/E2eGame.h"
+
+namespace {
+
+void BM_WholeLevel(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const std::filesystem::path script = e2e::WinningScript(level);
+    double gameSeconds = 0;
+    double frames = 0;
+    bool allWon = true;
+    std::unique_ptr<e2e::E2eGame> session;
+    for (auto _ : state) {
+        // Making and tearing down the session (data directory, store, resources) is not the level.
+        state.PauseTiming();
+        session.reset();
+        session = std::make_unique<e2e::E2eGame>(level);
+        e2e::E2eGame& game = *session;
+        state.ResumeTiming();
+        GameRoot& root = game.Start();
+        const double start = game.Now();
+        const long long firstFrame = static_cast<long long>(game.world().clock().frameCount);
+        game.UsePointerFile(script);
+        const bool ended = game.StepUntil(
+            [&] {
+                const GameStates now = root.stateMachine->currentState();
+                return now == GameStates::Win || now == GameStates::Lose;
+            },
+            300);
+        allWon = allWon && ended && root.stateMachine->currentState() == GameStates::Win;
+        gameSeconds += game.Now() - start;
+        frames += static_cast<double>(game.world().clock().frameCount - firstFrame);
+    }
+    state.counters["game_s_per_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
+    if (!allWon)
+        state.SkipWithError("the level was not won by its script");
+}
+
+// Level 1 (one step, four units), level 4 (three steps with a plateau), level 8 (four steps,
+// the biggest level of the catalogue).
+BENCHMARK(BM_WholeLevel)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
