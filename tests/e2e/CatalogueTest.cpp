@@ -12,6 +12,9 @@
 namespace e2e {
 namespace {
 
+// The levels of assets/Resources/Levels.asset; a level added there needs its script and this.
+constexpr int kLevels = 8;
+
 int CatalogueSize() {
     // A session sets up the built-in resources the settings are read from.
     E2eGame game(1);
@@ -31,11 +34,11 @@ TEST_P(EveryLevel, IsWonByItsPointerScript) {
     EXPECT_GT(outcome.heroesLeft, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, EveryLevel, ::testing::Range(1, 9));
+INSTANTIATE_TEST_SUITE_P(Catalogue, EveryLevel, ::testing::Range(1, kLevels + 1));
 
 TEST(Catalogue, HasAWinningScriptForEachLevel) {
     const int levels = CatalogueSize();
-    EXPECT_GE(levels, 8);
+    EXPECT_EQ(levels, kLevels) << "every level of the catalogue is played above";
     for (int level = 1; level <= levels; ++level)
         EXPECT_TRUE(std::filesystem::exists(WinningScript(level))) << WinningScript(level);
     EXPECT_FALSE(std::filesystem::exists(WinningScript(levels + 1)))
