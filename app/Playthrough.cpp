@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "game/GameRoot.h"
 #include "levels/LevelBuilder.h"
@@ -72,6 +74,8 @@ private:
     std::unique_ptr<platform::ScriptedPointer> scripted_;
 };
 
+constexpr int kSecondsWithoutLevel = 10;
+
 GameRoot* LiveGameRoot(platform::World& world) {
     GameRoot* root = world.FindFirstObjectOfType<GameRoot>();
     return root != nullptr && root->stateMachine ? root : nullptr;
@@ -113,6 +117,7 @@ void Playthrough::Run(const std::function<void(const LevelOutcome&)>& onLevel) {
     bool reported = false;
     bool restarted = false;
     LevelOutcome outcome;
+    double lastLevelSeen = world.clock().time;
     while (attempts < options_.levels) {
         world.Step();
         if (reported && !restarted && !current) {
@@ -123,8 +128,15 @@ void Playthrough::Run(const std::function<void(const LevelOutcome&)>& onLevel) {
             continue;
         }
         GameRoot* root = LiveGameRoot(world);
-        if (root == nullptr)
-            continue;  // between levels: the reload is under way
+        if (root == nullptr) {
+            // Between levels: the reload is under way. A level whose scenes fail to load never
+            // starts, and waiting for it would never end.
+            if (world.clock().time - lastLevelSeen > kSecondsWithoutLevel)
+                throw std::runtime_error("no level has started for " + std::to_string(kSecondsWithoutLevel) +
+                                         " s of game time: did a scene fail to load? (see the log)");
+            continue;
+        }
+        lastLevelSeen = world.clock().time;
         if (current.Get() != root) {
             current = root;
             levelStart = world.clock();
