@@ -109,7 +109,8 @@ TEST(FirstLevel, AWinStoresTheNextLevelBeforeTheResultWindowAndOneRestartFollows
 
     ASSERT_TRUE(platform::PressButton(game.world(), "Continue"));
     platform::PressButton(game.world(), "Continue");
-    ASSERT_TRUE(game.StepUntil([&] { return game.Root() != nullptr && game.Root() != &root; }, 5));
+    ASSERT_TRUE(game.StepUntil(
+        [&, old = platform::Ref<GameRoot>(&root)] { return !old && game.Root() != nullptr; }, 5));
     game.StepUntil([] { return false; }, 1);
 
     EXPECT_EQ(LinesStartingWith(log, "SendEvent: level_finish: ").size(), 1u);
@@ -130,7 +131,8 @@ TEST(Analytics, LevelStartAndFinishCarryTheirParametersToTheLogTheStoreAndTheFil
     ASSERT_TRUE(game.StepUntil([&] { return ResultShown(root); }, 60));
     const int seconds = static_cast<int>(game.Now() - root.startTime);
     ASSERT_TRUE(platform::PressButton(game.world(), "Continue"));
-    ASSERT_TRUE(game.StepUntil([&] { return game.Root() != nullptr && game.Root() != &root; }, 5));
+    ASSERT_TRUE(game.StepUntil(
+        [&, old = platform::Ref<GameRoot>(&root)] { return !old && game.Root() != nullptr; }, 5));
 
     const std::string time = std::to_string(seconds);
     EXPECT_EQ(LinesStartingWith(log, "SendEvent: level_start: "),
@@ -178,7 +180,8 @@ TEST(LostLevel, KeepsTheStoredLevelAndIsPlayedAgain) {
     EXPECT_EQ(root.resultWindow->headerLabel->text, "Level\nfailed");
     EXPECT_EQ(PlayerData::Instance().CurrentLevel(), 5);
     ASSERT_TRUE(platform::PressButton(game.world(), "Continue"));
-    ASSERT_TRUE(game.StepUntil([&] { return game.Root() != nullptr && game.Root() != &root; }, 5));
+    ASSERT_TRUE(game.StepUntil(
+        [&, old = platform::Ref<GameRoot>(&root)] { return !old && game.Root() != nullptr; }, 5));
     EXPECT_EQ(LevelBuilder::CurrentLevel(), 5);
     const auto finish = LinesStartingWith(log, "SendEvent: level_finish: ");
     ASSERT_EQ(finish.size(), 1u);
