@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "app/GameSession.h"
 #include "game/GameRoot.h"
@@ -31,7 +34,9 @@ class Level1Render : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        dir_ = std::filesystem::temp_directory_path() / "skyhand-level1-render";
+        // Each case runs in a process of its own, side by side with the others.
+        dir_ =
+            std::filesystem::temp_directory_path() / ("skyhand-level1-render-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         app::SessionOptions options;
@@ -147,7 +152,6 @@ TEST_F(Level1Render, UnitsShowTheirSideGroundLabelAndStartOverlayAreDrawn) {
         overlayText += PixelsLike(label->Rect(), label->color);
     }
     EXPECT_GT(overlayText, 30) << "the start overlay";
-    desktop_.SaveScreenshot(dir_.parent_path() / "skyhand-level1-start.png");
 }
 
 TEST_F(Level1Render, ADeadUnitsBodyFadesToTheDeathColour) {
@@ -175,7 +179,6 @@ TEST_F(Level1Render, ADeadUnitsBodyFadesToTheDeathColour) {
     const Vector3 along = victim->transform().forward();
     const Rgb dead = Sample(OnScreen(victim->Position() + along * 0.8f + Vector3(0, 0.3f, 0)));
     EXPECT_LT(std::abs(dead.r - dead.b), 25) << dead.r << "," << dead.g << "," << dead.b;
-    desktop_.SaveScreenshot(dir_.parent_path() / "skyhand-level1-death.png");
 }
 
 }  // namespace
