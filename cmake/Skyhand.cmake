@@ -4,7 +4,7 @@
 # fused multiply-adds, no fast-math, no tuning for the build machine's processor.
 set(SKYHAND_DETERMINISM_FLAGS -ffp-contract=off -fno-fast-math)
 
-set(SKYHAND_WARNING_FLAGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+set(SKYHAND_WARNING_FLAGS -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor
     -Wno-missing-field-initializers)
 
 # skyhand_target_settings(<target>): warnings and determinism flags for code we own.

@@ -176,8 +176,6 @@ private:
     float fixedDeltaTime_ = kDefaultFixedDeltaTime;
     bool inFrame_ = false;
     World* previous_ = nullptr;
-    const FrameClock* previousClock_ = nullptr;
-    TaskScheduler* previousTasks_ = nullptr;
 
     // Declared before the scenes so they outlive every component's routines and tasks.
     RoutineScheduler routines_;
