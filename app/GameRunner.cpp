@@ -74,10 +74,11 @@ SessionOptions SessionFor(const AppOptions& options, const std::optional<Session
 }
 
 // Everything a run does around the frame loop: replay checks, recording, the level to start on.
+// Made after the session and so destroyed before it: the recorder's hook lives in its world.
 struct RunExtras {
-    std::optional<SessionRecording> recording;  // with --replay
-    SessionReplay* replay = nullptr;            // owned by the pointer input
-    std::unique_ptr<SessionRecorder> recorder;  // with --record
+    const SessionRecording* recording = nullptr;  // with --replay
+    SessionReplay* replay = nullptr;              // owned by the pointer input
+    std::unique_ptr<SessionRecorder> recorder;    // with --record
 };
 
 void PrepareRun(const AppOptions& options, GameSession& game, RunExtras& extras, bool windowed) {
@@ -130,10 +131,12 @@ long long FramesToRun(const AppOptions& options, const RunExtras& extras) {
 }
 
 int RunHeadless(const AppOptions& options) {
-    RunExtras extras;
+    std::optional<SessionRecording> recording;
     if (!options.replay.empty())
-        extras.recording = SessionRecording::Load(options.replay);
-    GameSession game(SessionFor(options, extras.recording));
+        recording = SessionRecording::Load(options.replay);
+    GameSession game(SessionFor(options, recording));
+    RunExtras extras;
+    extras.recording = recording ? &*recording : nullptr;
     PrepareRun(options, game, extras, false);
     if (extras.recording || options.frames) {
         game.Start();
@@ -154,10 +157,12 @@ int RunHeadless(const AppOptions& options) {
 
 #if SKYHAND_HAS_DESKTOP
 int RunWindowed(const AppOptions& options) {
-    RunExtras extras;
+    std::optional<SessionRecording> recording;
     if (!options.replay.empty())
-        extras.recording = SessionRecording::Load(options.replay);
-    GameSession game(SessionFor(options, extras.recording));
+        recording = SessionRecording::Load(options.replay);
+    GameSession game(SessionFor(options, recording));
+    RunExtras extras;
+    extras.recording = recording ? &*recording : nullptr;
     platform::World& world = game.world();
 
     platform::desktop::DesktopConfig config;

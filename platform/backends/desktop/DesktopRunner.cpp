@@ -1,5 +1,7 @@
 #include "platform/backends/desktop/DesktopRunner.h"
 
+#include "platform/backends/desktop/DriverLeaks.h"
+
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
@@ -60,6 +62,7 @@ DesktopRunner::~DesktopRunner() {
 }
 
 void DesktopRunner::Open(const DesktopConfig& config) {
+    KeepDriversLoadedForLeakReports();
     Close();
     impl_ = std::make_unique<Impl>(config);
 }

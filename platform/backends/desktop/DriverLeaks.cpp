@@ -4,6 +4,8 @@
 // drivers loaded to the end and leave their allocations out of the report; leaks in the
 // game's own code are still reported.
 
+#include "platform/backends/desktop/DriverLeaks.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 
 #include <dlfcn.h>
@@ -23,16 +25,27 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libdbus\n";
 }
 
-namespace {
+namespace platform::desktop {
 
-const bool kDriversPinned = [] {
-    for (const char* library :
-         {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX_mesa.so.0", "libglapi.so.0",
-          "libLLVM-15.so.1", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-        dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);  // a library not installed is fine
-    return true;
-}();
+void KeepDriversLoadedForLeakReports() {
+    static const bool pinned = [] {
+        for (const char* library :
+             {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX_mesa.so.0", "libglapi.so.0",
+              "libLLVM-15.so.1", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);  // a library not installed is fine
+        return true;
+    }();
+    (void)pinned;
+}
 
-}  // namespace
+}  // namespace platform::desktop
+
+#else
+
+namespace platform::desktop {
+
+void KeepDriversLoadedForLeakReports() {}
+
+}  // namespace platform::desktop
 
 #endif
