@@ -63,19 +63,5 @@ Character* MeleeIdleStateController::ChooseTarget() {
 }
 
 platform::Routine MeleeIdleStateController::LookingForTarget() {
-    const Ref<MeleeIdleStateController> self(this);
-    while (true) {
-        Character* unit = owner();
-        if (unit == nullptr)
-            co_return;
-        if (Character* found = ChooseTarget()) {
-            target = Ref<IAttackable>(static_cast<IAttackable*>(found));
-            // Leaving Idle stops this routine from inside its own pass; it ends here anyway.
-            unit->Fire(UnitTrigger::TargetFound);
-            co_return;
-        }
-        co_await platform::WaitSeconds{kSearchInterval};
-        if (!self)
-            co_return;
-    }
+    return SearchUntilFound(kSearchInterval);
 }

@@ -33,7 +33,7 @@ public:
     platform::Routine LookingForTarget();
     // One pass: the nearest candidate by complete walking path within the detect range, ties to
     // the earlier unit of the roster; none when no candidate qualifies.
-    Character* ChooseTarget();
+    Character* ChooseTarget() override;
 
 private:
     platform::NavPath path_;  // reused by every pass, so a pass allocates nothing in steady play

@@ -82,18 +82,5 @@ Character* RangeIdleStateController::ChooseTarget() {
 }
 
 platform::Routine RangeIdleStateController::DoLookingForTarget() {
-    const Ref<RangeIdleStateController> self(this);
-    while (true) {
-        Character* unit = owner();
-        if (unit == nullptr)
-            co_return;
-        if (Character* found = ChooseTarget()) {
-            target = Ref<IAttackable>(static_cast<IAttackable*>(found));
-            unit->Fire(UnitTrigger::TargetFound);
-            co_return;
-        }
-        co_await platform::WaitSeconds{kSearchInterval};
-        if (!self)
-            co_return;
-    }
+    return SearchUntilFound(kSearchInterval);
 }

@@ -26,7 +26,7 @@ public:
     platform::Routine DoLookingForTarget();
     // One pass: the nearest visible candidate within the detect range, ties to the earlier unit
     // of the roster; none when no candidate qualifies.
-    Character* ChooseTarget();
+    Character* ChooseTarget() override;
     // Whether a ray from the owner's launch point to the candidate's hit-target point meets
     // nothing on the "Ground" layer.
     bool CanSee(const Character& candidate) const;

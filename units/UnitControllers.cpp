@@ -26,3 +26,21 @@ void BaseIdleStateController::OwnerOnTakeDamageEvent(float, Character* sender) {
     target = platform::Ref<IAttackable>(static_cast<IAttackable*>(sender));
     unit->Fire(UnitTrigger::TargetFound);
 }
+
+platform::Routine BaseIdleStateController::SearchUntilFound(float interval) {
+    const platform::Ref<BaseIdleStateController> self(this);
+    while (true) {
+        Character* unit = owner();
+        if (unit == nullptr)
+            co_return;
+        if (Character* found = ChooseTarget()) {
+            target = platform::Ref<IAttackable>(static_cast<IAttackable*>(found));
+            // Leaving Idle stops this routine from inside its own pass; it ends here anyway.
+            unit->Fire(UnitTrigger::TargetFound);
+            co_return;
+        }
+        co_await platform::WaitSeconds{interval};
+        if (!self)
+            co_return;
+    }
+}

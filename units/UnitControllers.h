@@ -32,6 +32,14 @@ public:
     // The target chosen by the last successful search or damage reaction; never cleared.
     platform::Ref<IAttackable> target;
 
+    // One search pass: the candidate to pursue, or none. The searches of each kind say how.
+    virtual Character* ChooseTarget() { return nullptr; }
+
+protected:
+    // The search routine: a pass at once, then one every `interval` seconds of game time, until a
+    // pass finds a target, which becomes `target` before TargetFound is fired.
+    platform::Routine SearchUntilFound(float interval);
+
 private:
     // A hit while Idle turns the unit to its attacker when a complete path leads there.
     void OwnerOnTakeDamageEvent(float damage, Character* sender);
