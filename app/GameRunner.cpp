@@ -93,10 +93,7 @@ void PrepareRun(const AppOptions& options, GameSession& game, RunExtras& extras,
         world.Service<platform::PointerInput>().SetProvider(std::move(replay));
     }
     if (!windowed) {
-        // The desktop feeds the buttons itself; headless, the pointer does it here.
-        world.Service<platform::PointerInput>();
-        world.AddHook(platform::FramePhase::BeginFrame,
-                      [&world] { world.Service<platform::UiPointer>().Feed(platform::Input::pointer()); });
+        game.FeedButtonsFromPointer();  // the desktop feeds its buttons itself
     }
     if (!options.record.empty()) {
         extras.recorder =

@@ -3,10 +3,12 @@
 #include "app/Registration.h"
 #include "platform/analytics_sdk/AnalyticsSdk.h"
 #include "platform/application/Application.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Layers.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/ButtonPresses.h"
 
 namespace app {
 
@@ -38,6 +40,16 @@ GameSession::~GameSession() {
 
 void GameSession::Start() {
     loader_->LoadSingle("Loading");
+}
+
+void GameSession::FeedButtonsFromPointer() {
+    if (feedingButtons_)
+        return;
+    feedingButtons_ = true;
+    platform::World& world = *world_;
+    world.Service<platform::PointerInput>();  // its hook reads the pointer first
+    world.AddHook(platform::FramePhase::BeginFrame,
+                  [&world] { world.Service<platform::UiPointer>().Feed(platform::Input::pointer()); });
 }
 
 }  // namespace app

@@ -37,6 +37,10 @@ public:
     // Loads the "Loading" scene, which picks the level from the stored progress.
     void Start();
 
+    // Without a window, presses of the pointer reach the interface's buttons through this (the
+    // desktop backend does it for its window). Calling it again changes nothing.
+    void FeedButtonsFromPointer();
+
 private:
     std::filesystem::path dataDir_;
     platform::StderrLogSink stderrSink_;
@@ -46,6 +50,7 @@ private:
     platform::ComponentRegistry registry_;
     std::unique_ptr<platform::World> world_;
     std::unique_ptr<platform::SceneLoader> loader_;
+    bool feedingButtons_ = false;
 };
 
 }  // namespace app

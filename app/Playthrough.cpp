@@ -109,6 +109,7 @@ Playthrough::Playthrough(GameSession& session, PlaythroughOptions options)
 void Playthrough::Run(const std::function<void(const LevelOutcome&)>& onLevel) {
     platform::World& world = session_.world();
     auto& input = world.Service<platform::PointerInput>();
+    session_.FeedButtonsFromPointer();  // the result window's button is pressed with the pointer
     session_.Start();
 
     int attempts = 0;

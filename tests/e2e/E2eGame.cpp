@@ -61,12 +61,8 @@ E2eGame::E2eGame(int startLevel) {
     options.dataDir = dir_.path();
     session_ = std::make_unique<app::GameSession>(options);
     PlayerData::Instance().SetCurrentLevel(startLevel);
-    // Headless, the pointer also drives the interface's buttons, as the game's runner does it:
-    // after the pointer is read at the start of each frame.
-    platform::World& w = world();
-    w.Service<platform::PointerInput>();
-    w.AddHook(platform::FramePhase::BeginFrame,
-              [&w] { w.Service<platform::UiPointer>().Feed(platform::Input::pointer()); });
+    // Headless, the pointer also drives the interface's buttons, as in the game's own runs.
+    session_->FeedButtonsFromPointer();
     // A level that fails to load leaves no game root, and a playthrough would wait for one for
     // ever: give up after a while of game time without one.
     world().AddHook(platform::FramePhase::EndFrame, [this] {
