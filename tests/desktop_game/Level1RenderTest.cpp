@@ -135,9 +135,9 @@ TEST_F(Level1Render, UnitsShowTheirSideGroundLabelAndStartOverlayAreDrawn) {
     EXPECT_GT(heroes, 0);
     EXPECT_GT(enemies, 0);
 
-    // Open ground in front of the first hero, towards the camera: the grass colour, lit.
+    // Open ground a few steps in front of the first hero: the grass colour, lit.
     const Character* first = *std::find_if(units.begin(), units.end(), [](auto* u) { return !u->IsEnemy(); });
-    const Rgb ground = Sample(OnScreen(first->Position() + Vector3(0, 0, 3)), 3);
+    const Rgb ground = Sample(OnScreen(first->Position() + Vector3(0, 0, -3)), 3);
     EXPECT_GT(ground.g, ground.r);
     EXPECT_GT(ground.g, ground.b);
 
