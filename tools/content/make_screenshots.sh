@@ -30,7 +30,7 @@ frame_of() {  # frame_of NAME HELD-PATTERN NTH: the frame number of the NTH line
 record 1 first
 record 4 archers
 shoot first 40 level-start.png
-shoot archers 420 battle.png
+shoot archers 250 battle.png
 carry=$(frame_of archers '^1' 20)
 shoot archers "$carry" carrying.png
 last=$(($(wc -l <"$work/first.session") - 3))
