@@ -24,6 +24,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
+#include "tests/support/UnitKit.h"
 #include "units/Character.h"
 #include "units/CharacterNavigator.h"
 #include "units/UnitRoster.h"
@@ -88,13 +89,8 @@ struct BehaviourFixture : ::testing::Test {
     // controllers, a body renderer, a pickable collider, a hit point and a launch point 1 up, and
     // for shooters and bombers the hidden bullet or explosion template.
     Character& MakeUnit(const std::string& name, Vector3 position, UnitSpec spec = kMeleeHero) {
-        GameObject& o = scene.CreateObject(name);
-        o.transform().SetPosition(position);
-        auto& agent = o.AddComponent<NavigationAgent>();
-        auto& animator = o.AddComponent<Animator>();
-        animator.floatParameters = {"Speed"};
-        animator.triggerParameters = {"Die", "Attack"};
-        auto& navigator = o.AddComponent<CharacterNavigator>();
+        const unit_kit::UnitParts parts = unit_kit::AddUnitParts(scene, name, position);
+        GameObject& o = parts.object;
         BaseIdleStateController* idle = nullptr;
         if (spec.search == Search::Melee) {
             idle = &o.AddComponent<MeleeIdleStateController>();
@@ -126,34 +122,18 @@ struct BehaviourFixture : ::testing::Test {
                 break;
             }
         }
-        GameObject& body = scene.CreateObject("Body", &o);
-        auto& renderer = body.AddComponent<MeshRenderer>();
-        renderer.SetMaterial(kHeroMaterial);
-        body.AddComponent<Outline>();
-        GameObject& pick = scene.CreateObject("Pick", &o);
-        pick.layer = physics::LayerIndex("Raycast");
-        pick.AddComponent<CapsuleCollider>();
+        parts.body.SetMaterial(kHeroMaterial);
         GameObject& chest = scene.CreateObject("Chest", &o);
         chest.transform().SetLocalPosition({0, 1, 0});
         GameObject& launch = scene.CreateObject("Launch", &o);
         launch.transform().SetLocalPosition({0, 1, 0});
 
-        auto& unit = o.AddComponent<Character>();
-        unit.Agent = &agent;
-        unit.Animator = &animator;
-        unit.Navigator = &navigator;
-        unit.idleState = idle;
-        unit.attackState = attack;
-        unit.MeshRenderer = &renderer;
+        Character& unit = unit_kit::AddCharacter(parts, *idle, *attack, spec.enemy);
         unit.DefaultMaterial = kHeroMaterial;
         unit.hitTarget = &chest.transform();
         unit.BulletLaunchPoint = &launch.transform();
-        unit.TEMP_ISENEMY = spec.enemy;
-        unit.maxHealth = 100;
-        unit.attackRange = 2;
         unit.detectRange = 30;
         unit.attackCountdown = 1;
-        navigator.facade = &unit;
         UnitRoster::Of(world).Characters.emplace_back(unit);
         return unit;
     }

@@ -38,6 +38,7 @@
 #include "platform/scenes/SceneLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
+#include "tests/support/UnitKit.h"
 #include "ui/RegisterScreens.h"
 #include "units/Character.h"
 #include "units/CharacterNavigator.h"
@@ -225,39 +226,12 @@ struct GameFixture : ::testing::Test {
     // A unit as the templates make it: body, outline, animator, agent, navigator, a pickable
     // collider on a child "Raycast" object, and controllers that leave it standing.
     Character& MakeUnit(const std::string& name, Vector3 position, bool enemy = false, bool hostage = false) {
-        GameObject& o = levelScene.CreateObject(name);
-        o.transform().SetPosition(position);
-        auto& agent = o.AddComponent<NavigationAgent>();
-        auto& animator = o.AddComponent<Animator>();
-        animator.floatParameters = {"Speed"};
-        animator.triggerParameters = {"Die", "Attack"};
-        auto& navigator = o.AddComponent<CharacterNavigator>();
-        auto& idle = o.AddComponent<StandingIdle>();
-        auto& attack = o.AddComponent<NoAttack>();
-        GameObject& body = levelScene.CreateObject("Body", &o);
-        auto& renderer = body.AddComponent<MeshRenderer>();
-        renderer.material().SetColor("_BaseColor", Color{0.2f, 0.4f, 1, 1});
-        body.AddComponent<Outline>();
-        GameObject& pick = levelScene.CreateObject("Pick", &o);
-        pick.layer = physics::LayerIndex("Raycast");
-        auto& collider = pick.AddComponent<BoxCollider>();
-        collider.size = {1, 2, 1};
-        collider.center = {0, 1, 0};
-
-        auto& unit = o.AddComponent<Character>();
-        unit.Agent = &agent;
-        unit.Animator = &animator;
-        unit.Navigator = &navigator;
-        unit.idleState = &idle;
-        unit.attackState = &attack;
-        unit.MeshRenderer = &renderer;
-        unit.hitTarget = &o.transform();
-        unit.BulletLaunchPoint = &o.transform();
-        unit.TEMP_ISENEMY = enemy;
+        const unit_kit::UnitParts parts = unit_kit::AddUnitParts(levelScene, name, position);
+        auto& idle = parts.object.AddComponent<StandingIdle>();
+        auto& attack = parts.object.AddComponent<NoAttack>();
+        parts.body.material().SetColor("_BaseColor", Color{0.2f, 0.4f, 1, 1});
+        Character& unit = unit_kit::AddCharacter(parts, idle, attack, enemy);
         unit.IsHostage = hostage;
-        unit.maxHealth = 100;
-        unit.attackRange = 2;
-        navigator.facade = &unit;
         return unit;
     }
 

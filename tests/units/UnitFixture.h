@@ -18,6 +18,7 @@
 #include "platform/physics/components/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
+#include "tests/support/UnitKit.h"
 #include "units/Character.h"
 #include "units/CharacterNavigator.h"
 #include "units/UnitSettings.h"
@@ -76,37 +77,11 @@ struct UnitFixture : ::testing::Test {
     // A unit as the templates make it: body renderer, outline, animator, agent, navigator, a
     // pickable collider on a child "Raycast" object and the two recording controllers.
     Character& MakeUnit(const std::string& name, Vector3 position, bool enemy = false) {
-        GameObject& o = scene.CreateObject(name);
-        o.transform().SetPosition(position);
-        auto& agent = o.AddComponent<NavigationAgent>();
-        auto& animator = o.AddComponent<Animator>();
-        animator.floatParameters = {"Speed"};
-        animator.triggerParameters = {"Die", "Attack"};
-        auto& navigator = o.AddComponent<CharacterNavigator>();
-        auto& idle = o.AddComponent<RecordingIdle>();
-        auto& attack = o.AddComponent<RecordingAttack>();
-        GameObject& body = scene.CreateObject("Body", &o);
-        auto& renderer = body.AddComponent<MeshRenderer>();
-        renderer.material().SetColor("_BaseColor", Color{0.2f, 0.4f, 1, 1});
-        body.AddComponent<Outline>();
-        GameObject& pick = scene.CreateObject("Pick", &o);
-        pick.layer = physics::LayerIndex("Raycast");
-        pick.AddComponent<CapsuleCollider>();
-
-        auto& unit = o.AddComponent<Character>();
-        unit.Agent = &agent;
-        unit.Animator = &animator;
-        unit.Navigator = &navigator;
-        unit.idleState = &idle;
-        unit.attackState = &attack;
-        unit.MeshRenderer = &renderer;
-        unit.hitTarget = &o.transform();
-        unit.BulletLaunchPoint = &o.transform();
-        unit.TEMP_ISENEMY = enemy;
-        unit.maxHealth = 100;
-        unit.attackRange = 2;
-        navigator.facade = &unit;
-        return unit;
+        const unit_kit::UnitParts parts = unit_kit::AddUnitParts(scene, name, position);
+        auto& idle = parts.object.AddComponent<RecordingIdle>();
+        auto& attack = parts.object.AddComponent<RecordingAttack>();
+        parts.body.material().SetColor("_BaseColor", Color{0.2f, 0.4f, 1, 1});
+        return unit_kit::AddCharacter(parts, idle, attack, enemy);
     }
 
     void TearDown() override { GameSettings::SetSource({}); }
