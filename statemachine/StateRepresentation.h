@@ -50,7 +50,8 @@ public:
     void OnEnter(ITransition<TState, TTrigger>& transition) override {
         if (_superState != nullptr)
             _superState->OnEnter(transition);
-        // Still active: a transition into the state it leaves changes nothing.
+        // Still active: a transition into the state it leaves changes nothing. The initial
+        // state, never entered, is not active, so a transition from it into itself enters it.
         if (_isActive)
             return;
         RunAll(_entryActions);
@@ -65,7 +66,14 @@ public:
         // Not active: the initial state, never entered, has no exit work to do.
         if (!_isActive || Includes(transition.destination()))
             return;
-        RunAll(_exitActions);
+        // Left as soon as the first exit action starts: an error from one of them leaves the
+        // record inactive, so retrying the transition does not run the exit work a second time.
+        try {
+            RunAll(_exitActions);
+        } catch (...) {
+            _isActive = false;
+            throw;
+        }
         _isActive = false;
         transition.SetExitData(Controller != nullptr ? Controller->OnExited() : nullptr);
         if (exitDataAction)

@@ -255,6 +255,35 @@ TEST_F(StateMachineRecoveryTest, ErrorInsideATransitionDropsTheQueueAndTheNextFi
     EXPECT_THAT(log.Lines(), ElementsAre("CURRENT STATE Lose"));
 }
 
+TEST_F(StateMachineRecoveryTest, ErrorInAnExitActionIsNotFollowedByTheSameExitWorkOnRetry) {
+    bool failNextExit = true;
+    std::vector<std::string> exits;
+    Machine machine(S::Loading);
+    machine.Configure(S::Loading).Permit(T::Loaded, S::Game);
+    machine.Configure(S::Game)
+        .Permit(T::PlayerDies, S::Lose)
+        .OnExit([&] { exits.push_back("stop watcher"); })
+        .OnExit([&] {
+            exits.push_back("hide hud");
+            if (failNextExit) {
+                failNextExit = false;
+                throw std::runtime_error("hud missing");
+            }
+        });
+    machine.Configure(S::Lose);
+    machine.Fire(T::Loaded);
+
+    EXPECT_THROW(machine.Fire(T::PlayerDies), std::runtime_error);
+    EXPECT_EQ(machine.currentState(), S::Game);
+    EXPECT_FALSE(machine.GetStateRepresentation(S::Game).IsActive());
+
+    machine.Fire(T::PlayerDies);
+
+    EXPECT_THAT(exits, ElementsAre("stop watcher", "hide hud"));
+    EXPECT_EQ(machine.currentState(), S::Lose);
+    EXPECT_TRUE(machine.GetStateRepresentation(S::Lose).IsActive());
+}
+
 TEST_F(StateMachineRecoveryTest, UnconfiguredDestinationLeavesTheMachineUntouchedAndUsable) {
     Machine machine(S::Loading);
     machine.Configure(S::Loading).Permit(T::Loaded, S::Game);

@@ -172,6 +172,24 @@ TEST_F(StateMachineTest, SelfTransitionRunsNoWorkButLogsTheCurrentState) {
     EXPECT_TRUE(machine.currentStateRepresentation().IsActive());
 }
 
+// The initial state has never been entered, so a transition from it into itself is its first
+// entry: the exit is skipped, the entry work runs once, and only then does it become active.
+TEST_F(StateMachineTest, SelfTransitionOfTheNeverEnteredInitialStateEntersIt) {
+    RecordingController defaultController("default", journal);
+    Machine machine(S::Default);
+    ConfigureRecorded(machine, S::Default, &defaultController).Permit(T::Restart, S::Default);
+
+    machine.Fire(T::Restart);
+
+    EXPECT_THAT(journal, ElementsAre("enter Default", "state data Default", "default.OnEntered"));
+    EXPECT_THAT(log.Lines(), ElementsAre("CURRENT STATE Default"));
+    EXPECT_TRUE(machine.currentStateRepresentation().IsActive());
+
+    journal.clear();
+    machine.Fire(T::Restart);
+    EXPECT_THAT(journal, IsEmpty());
+}
+
 TEST_F(StateMachineTest, TriggerFiredDuringTransitionIsProcessedAfterItBeforeFireReturns) {
     Machine machine(S::Loading);
     machine.Configure(S::Loading).Permit(T::Loaded, S::Game);
