@@ -13,6 +13,7 @@ void NavGeometry::AddTriangles(std::span<const Vector3> newVertices,
 
 void NavGeometry::AddBox(const Vector3& center, const Vector3& size, const Quaternion& rotation) {
     const Vector3 half = glm::abs(size) * 0.5f;
+    solids.push_back({center, half, rotation});
     const auto base = static_cast<std::uint32_t>(vertices.size());
     // Corner i has bit 0 = +x, bit 1 = +y, bit 2 = +z.
     for (int i = 0; i < 8; ++i) {

@@ -1,5 +1,6 @@
 #include "platform/navigation/NavMeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -66,6 +67,80 @@ std::string Stage(const char* what, const RecordingContext& context) {
     if (!context.firstError.empty())
         error += ": " + context.firstError;
     return error;
+}
+
+// The part of the vertical line through (x, z) that lies inside the box, as world heights.
+bool VerticalSpanInside(const NavGeometry::SolidBox& box, float x, float z, float& bottom, float& top) {
+    const Quaternion toLocal = glm::inverse(box.rotation);
+    const Vector3 origin = math::Rotate(toLocal, Vector3(x, 0, z) - box.center);
+    const Vector3 up = math::Rotate(toLocal, math::Up());
+    float enter = -std::numeric_limits<float>::infinity();
+    float leave = std::numeric_limits<float>::infinity();
+    for (int axis = 0; axis < 3; ++axis) {
+        const float half = box.halfExtents[axis];
+        if (std::abs(up[axis]) < 1e-6f) {
+            if (std::abs(origin[axis]) > half)
+                return false;
+            continue;
+        }
+        float a = (-half - origin[axis]) / up[axis];
+        float b = (half - origin[axis]) / up[axis];
+        if (a > b)
+            std::swap(a, b);
+        enter = std::max(enter, a);
+        leave = std::min(leave, b);
+    }
+    if (!(enter < leave))
+        return false;
+    bottom = enter;
+    top = leave;
+    return true;
+}
+
+// Triangles alone leave a box hollow: its top face and its bottom face are two thin layers, and
+// when the box is taller than an agent the floor under it (or its own bottom) reads as walkable
+// with room above it. Each voxel column whose centre lies inside a box is filled from the box's
+// bottom to its top with unwalkable solid; the top face's walkable span merges with the fill's
+// top, so the top stays floor.
+bool FillSolids(rcContext& context, rcHeightfield& solid, const NavGeometry& geometry, int mergeThreshold) {
+    const float cs = solid.cs;
+    const float ch = solid.ch;
+    for (const NavGeometry::SolidBox& box : geometry.solids) {
+        Vector3 lo(std::numeric_limits<float>::infinity());
+        Vector3 hi(-std::numeric_limits<float>::infinity());
+        for (int i = 0; i < 8; ++i) {
+            const Vector3 corner((i & 1) ? box.halfExtents.x : -box.halfExtents.x,
+                                 (i & 2) ? box.halfExtents.y : -box.halfExtents.y,
+                                 (i & 4) ? box.halfExtents.z : -box.halfExtents.z);
+            const Vector3 p = box.center + math::Rotate(box.rotation, corner);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        const int x0 = std::max(0, static_cast<int>(std::floor((lo.x - solid.bmin[0]) / cs)));
+        const int x1 = std::min(solid.width - 1, static_cast<int>(std::floor((hi.x - solid.bmin[0]) / cs)));
+        const int z0 = std::max(0, static_cast<int>(std::floor((lo.z - solid.bmin[2]) / cs)));
+        const int z1 = std::min(solid.height - 1, static_cast<int>(std::floor((hi.z - solid.bmin[2]) / cs)));
+        for (int iz = z0; iz <= z1; ++iz) {
+            for (int ix = x0; ix <= x1; ++ix) {
+                const float x = solid.bmin[0] + (static_cast<float>(ix) + 0.5f) * cs;
+                const float z = solid.bmin[2] + (static_cast<float>(iz) + 0.5f) * cs;
+                float bottom = 0, top = 0;
+                if (!VerticalSpanInside(box, x, z, bottom, top))
+                    continue;
+                // Rounded as Recast rounds a rasterised triangle, so the fill's top meets the top face's.
+                const int spanMin = std::clamp(static_cast<int>(std::floor((bottom - solid.bmin[1]) / ch)), 0,
+                                               RC_SPAN_MAX_HEIGHT);
+                const int spanMax = std::clamp(static_cast<int>(std::ceil((top - solid.bmin[1]) / ch)),
+                                               spanMin + 1, RC_SPAN_MAX_HEIGHT);
+                if (top < solid.bmin[1])
+                    continue;
+                if (!rcAddSpan(&context, solid, ix, iz, static_cast<unsigned short>(spanMin),
+                               static_cast<unsigned short>(spanMax), RC_NULL_AREA, mergeThreshold))
+                    return false;
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -174,6 +249,8 @@ NavMeshBuildResult NavMeshBuilder::Build(const NavGeometry& geometry, const NavM
     if (!rcRasterizeTriangles(&context, verts, vertCount, tris, areas.data(), triCount, *stages.solid,
                               rc.walkableClimb))
         return Failure(Stage("voxelising the triangles", context));
+    if (!FillSolids(context, *stages.solid, geometry, rc.walkableClimb))
+        return Failure(Stage("filling the solid boxes", context));
 
     rcFilterLowHangingWalkableObstacles(&context, rc.walkableClimb, *stages.solid);
     rcFilterLedgeSpans(&context, rc.walkableHeight, rc.walkableClimb, *stages.solid);

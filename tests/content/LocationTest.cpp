@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/Registration.h"
 #include "platform/core/World.h"
 #include "platform/navigation/components/NavigationSurface.h"
 #include "platform/navigation/components/NavigationSystem.h"
 #include "platform/physics/Layers.h"
+#include "platform/physics/components/Collider.h"
 #include "platform/scenes/SceneLoader.h"
 
 namespace {
@@ -48,6 +51,38 @@ TEST_P(LocationTest, EveryStepIsWalkableAndItsPlateauIsOutOfReach) {
     }
     // From one step to the next, the way the survivors march.
     EXPECT_EQ(Path({0, 0, -3}, {0, 0, -63}).status, NavPathStatus::Complete);
+}
+
+// Every rock, wall and plateau is solid through: sampled on a fine grid over its footprint, no
+// navmesh point lies anywhere from just under its foot to just under its top. Only a top wide
+// enough for a unit may carry floor.
+TEST_P(LocationTest, NoFloorInsideOrUnderAnyObstacle) {
+    const NavWorld& nav = NavigationSystem::Of(world).navWorld();
+    int obstacles = 0;
+    for (BoxCollider* box : world.FindObjectsOfType<BoxCollider>()) {
+        const Transform& t = box->transform();
+        const Vector3 size = box->size * t.lossyScale();
+        if (size.x > 15)
+            continue;  // the ground itself
+        ++obstacles;
+        const Vector3 center = t.TransformPoint(box->center);
+        const float bottom = center.y - size.y / 2, top = center.y + size.y / 2;
+        // From 0.3 under the foot to 0.3 under the top.
+        const float midY = (bottom - 0.3f + top - 0.3f) / 2, halfY = (top - bottom) / 2;
+        for (float u = 0.05f; u < 1; u += 0.1f) {
+            for (float v = 0.05f; v < 1; v += 0.1f) {
+                const Vector3 p(center.x + (u - 0.5f) * size.x, midY, center.z + (v - 0.5f) * size.z);
+                // The query box may find a polygon whose bounds cover p while its nearest point
+                // lies outside that box; only a point within it counts.
+                const auto found = nav.NearestPoint(p, {0.01f, halfY, 0.01f});
+                const bool inside = found && std::abs(found->x - p.x) < 0.02f &&
+                                    std::abs(found->z - p.z) < 0.02f && std::abs(found->y - midY) <= halfY;
+                EXPECT_FALSE(inside) << box->gameObject().name << " at " << p.x << ", " << p.z
+                                     << ": navmesh at height " << found->y;
+            }
+        }
+    }
+    EXPECT_GT(obstacles, 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LocationTest, ::testing::Values("Location_1", "Location_2"));

@@ -105,6 +105,28 @@ TEST_F(NavFixture, FloorTopsAreWalkableAndTheLedgeIsAnIsland) {
     EXPECT_FALSE(nearWallTop);
 }
 
+// A box taller than an agent has room inside it between its bottom and its top; it must still be
+// solid through, straight or turned, with its top floor and nothing under it.
+TEST(NavMeshBuilderTest, TallBoxIsSolidThroughWithOnlyItsTopWalkable) {
+    for (const Quaternion& rotation : {math::Identity(), math::Euler({0, 30, 0})}) {
+        NavGeometry g;
+        g.AddBox({0, -0.5f, 0}, {20, 1, 20});
+        g.AddBox({0, 1.25f, 0}, {4, 2.5f, 6}, rotation);
+        NavWorld world;
+        ASSERT_TRUE(world.Build(g));
+        for (const Vector3 p : {Vector3(0, 0, 0), Vector3(0.8f, 0, 1), Vector3(-0.8f, 0, -1)}) {
+            // A polygon whose bounds cover the query may answer with a point beside the box.
+            const auto below = world.NearestPoint(p + Vector3(0, 1, 0), {0.05f, 1.1f, 0.05f});
+            EXPECT_FALSE(below && Horizontal(*below, p) < 0.05f && below->y < 2.1f)
+                << "floor at " << below->y << " inside the box";
+            const auto top = world.NearestPoint(p + Vector3(0, 2.5f, 0), {0.05f, 0.3f, 0.05f});
+            ASSERT_TRUE(top);
+            EXPECT_NEAR(top->y, 2.5f, 0.15f);
+        }
+        EXPECT_EQ(world.CalculatePath({-8, 0, -8}, {0, 2.5f, 0}).status, NavPathStatus::Partial);
+    }
+}
+
 TEST_F(NavFixture, FailedRebuildLeavesNoMeshAndSaysWhy) {
     NavMeshConfig bad;
     bad.cellHeight = 0;
