@@ -1,6 +1,7 @@
 #include "behaviours/HostageStateController.h"
 #include "behaviours/MovingStateController.h"
 #include "behaviours/RegisterBehaviours.h"
+#include "units/Character.h"
 
 void InstallBehaviourFactories() {
     UnitControllerFactories& factories = UnitControllerFactories::Installed();

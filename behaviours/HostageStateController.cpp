@@ -4,6 +4,8 @@
 
 #include "levels/GameSettings.h"
 #include "platform/core/World.h"
+#include "platform/render/MeshRenderer.h"
+#include "units/Character.h"
 #include "units/UnitPresentation.h"
 #include "units/UnitRoster.h"
 

@@ -41,6 +41,3 @@ private:
     std::string wornBefore_;
     bool lookApplied_ = false;
 };
-
-// Ref<Character> needs Character complete by the end of each translation unit.
-#include "units/Character.h"

@@ -1,6 +1,7 @@
 #include "behaviours/MovingStateController.h"
 
 #include "platform/core/World.h"
+#include "units/Character.h"
 
 MovingStateController::MovingStateController(Character& unit) : owner(unit) {}
 

@@ -24,6 +24,3 @@ public:
 
     platform::Routine LookingForTargetReach();
 };
-
-// Ref<Character> needs Character complete by the end of each translation unit.
-#include "units/Character.h"

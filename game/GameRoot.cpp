@@ -15,6 +15,9 @@
 #include "platform/navigation/components/NavigationSurface.h"
 #include "platform/scenes/SceneLoader.h"
 #include "platform/ui/TextFormat.h"
+#include "ui/ResultWindow.h"
+#include "ui/TapToStart.h"
+#include "units/Character.h"
 #include "units/HpRestoreSystem.h"
 #include "units/UnitRoster.h"
 
@@ -61,6 +64,15 @@ void GameRoot::Fire(GameTriggers trigger) {
 
 void GameRoot::Restart() {
     Fire(GameTriggers::Restart);
+}
+
+void GameRoot::CompleteTutorial() {
+    Fire(GameTriggers::TutorialCompleted);
+}
+
+void GameRoot::OnCreate() {
+    SceneSingleton<GameRoot>::OnCreate();
+    GameFlowRequests::Install([]() -> GameFlowRequests* { return GameRoot::Instance(); });
 }
 
 int GameRoot::GetStepsCount() const {

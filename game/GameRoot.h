@@ -18,11 +18,13 @@
 #include "platform/ui/TextLabel.h"
 #include "statemachine/StateMachine.h"
 #include "support/SceneSingleton.h"
-#include "ui/ResultWindow.h"
-#include "ui/TapToStart.h"
-#include "units/Character.h"
+#include "ui/GameFlowRequests.h"
 
-class GameRoot final : public SceneSingleton<GameRoot> {
+class Character;
+class ResultWindow;
+class TapToStart;
+
+class GameRoot final : public SceneSingleton<GameRoot>, public GameFlowRequests {
     SKYHAND_COMPONENT(GameRoot)
 
 public:
@@ -60,10 +62,14 @@ public:
     // Hands the trigger to the game-flow machine; dropped when there is none.
     void Fire(GameTriggers trigger);
     // Fire(Restart): report the finish and reload.
-    void Restart();
+    void Restart() override;
+    // Fire(TutorialCompleted), asked by the start overlay.
+    void CompleteTutorial() override;
     // The number of steps of the level being played (0 when none is chosen).
     int GetStepsCount() const;
 
+    // Registers the root and makes it the screens' answerer.
+    void OnCreate() override;
     // Builds the machine and starts the level, unless no level was chosen.
     void OnStart() override;
 

@@ -9,6 +9,7 @@
 #include "platform/camera/Tween.h"
 #include "platform/core/World.h"
 #include "platform/navigation/components/NavigationAgent.h"
+#include "units/Character.h"
 
 using platform::Ref;
 using platform::Task;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/GameRoot.h"
+#include "ui/GameFlowRequests.h"
 
 void ResultWindow::ShowWin() {
     Show(true);
@@ -23,5 +23,5 @@ void ResultWindow::Show(bool won) {
 }
 
 void ResultWindow::OnNextButtonClick() {
-    GameRoot::Instance()->Restart();
+    GameFlowRequests::Current().Restart();
 }

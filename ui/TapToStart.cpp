@@ -1,8 +1,8 @@
 #include "ui/TapToStart.h"
 
-#include "game/GameRoot.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "ui/GameFlowRequests.h"
 
 void TapToStart::OnEntered(std::shared_ptr<Tessark::StateMachine::EnterDataBase>) {
     if (platform::GameObject* overlay = tapToStartUI.Get())
@@ -26,7 +26,7 @@ platform::Routine TapToStart::WaitForDrag() {
     float held = 0;
     while (true) {
         if (held >= kHoldToStartSeconds) {
-            GameRoot::Instance()->Fire(GameTriggers::TutorialCompleted);
+            GameFlowRequests::Current().CompleteTutorial();
             co_return;
         }
         if (platform::Input::GetPointerHeld()) {

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/navigation/components/NavigationAgent.h"
+#include "platform/render/MeshRenderer.h"
 #include "units/CharacterNavigator.h"
+#include "units/UnitControllers.h"
 #include "units/UnitPresentation.h"
 
 using platform::Ref;

@@ -14,13 +14,15 @@
 #include "platform/core/Transform.h"
 #include "statemachine/StateMachine.h"
 #include "units/IAttackable.h"
-#include "units/UnitControllers.h"
 #include "units/UnitState.h"
 
-#include "platform/animation/Animator.h"
-#include "platform/navigation/components/NavigationAgent.h"
-#include "platform/render/MeshRenderer.h"
-
+namespace platform {
+class Animator;
+class MeshRenderer;
+class NavigationAgent;
+}  // namespace platform
+class BaseAttackStateController;
+class BaseIdleStateController;
 class CharacterNavigator;
 
 class Character final : public platform::Component, public IAttackable {
@@ -137,6 +139,3 @@ struct UnitControllerFactories {
     std::function<std::unique_ptr<Tessark::StateMachine::IStateController>(Character&)> makeHostage;
     static UnitControllerFactories& Installed();
 };
-
-// Ref<T> members need their types complete by the end of each translation unit.
-#include "units/CharacterNavigator.h"

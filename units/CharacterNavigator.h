@@ -54,6 +54,3 @@ public:
     void Fields(platform::Archive& ar) override;
     void LateUpdate() override;
 };
-
-// Ref<Character> needs Character complete by the end of each translation unit.
-#include "units/Character.h"

@@ -3,6 +3,14 @@
 #include "platform/navigation/components/NavigationAgent.h"
 #include "units/Character.h"
 
+void BaseIdleStateController::SetOwner(Character* unit) {
+    owner_ = unit;
+}
+
+void BaseAttackStateController::SetOwner(Character* unit) {
+    owner_ = unit;
+}
+
 void BaseIdleStateController::OnEntered(std::shared_ptr<Tessark::StateMachine::EnterDataBase>) {
     Character* unit = owner();
     damageSubscription_ = unit->TakeDamageEvent.Subscribe(

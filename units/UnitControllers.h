@@ -22,7 +22,7 @@ public:
     };
 
     Character* owner() const { return owner_.Get(); }
-    void SetOwner(Character* unit) { owner_ = unit; }
+    void SetOwner(Character* unit);
 
     // Subscribes the damage reaction; overrides call this first.
     void OnEntered(std::shared_ptr<Tessark::StateMachine::EnterDataBase> data) override;
@@ -51,11 +51,8 @@ private:
 class BaseAttackStateController : public platform::Component, public Tessark::StateMachine::IStateController {
 public:
     Character* owner() const { return owner_.Get(); }
-    void SetOwner(Character* unit) { owner_ = unit; }
+    void SetOwner(Character* unit);
 
 private:
     platform::Ref<Character> owner_;
 };
-
-// Ref<Character> needs Character complete by the end of each translation unit.
-#include "units/Character.h"

@@ -25,6 +25,3 @@ public:
 
     const std::vector<platform::Ref<Character>>& InPlay() const { return Characters; }
 };
-
-// Ref<Character> needs Character complete by the end of each translation unit.
-#include "units/Character.h"

@@ -30,6 +30,59 @@ namespace platform {
 template <class E>
 struct EnumNames;
 
+// A Ref<T> field as the archives see it: where it points and how to point it elsewhere, with the
+// type check done here rather than in the handle. Made by Archive::operator() in a component's
+// Fields(), where T is complete; lives only for the call it is passed to.
+class RefField {
+public:
+    template <class T>
+    explicit RefField(Ref<T>& ref)
+        : ref_(&ref),
+          get_([](const void* r) { return static_cast<const Ref<T>*>(r)->GetObject(); }),
+          assign_([](void* r, Object* target) {
+              if (target == nullptr) {
+                  *static_cast<Ref<T>*>(r) = nullptr;
+                  return true;
+              }
+              T* typed = dynamic_cast<T*>(target);
+              if (typed == nullptr)
+                  return false;
+              *static_cast<Ref<T>*>(r) = typed;
+              return true;
+          }),
+          typeName_(&TypeNameOf<T>) {}
+
+    // The referenced object, or nullptr when none or destroyed.
+    Object* GetObject() const { return get_(ref_); }
+    // Points the reference at `target` (nullptr for none). Fails, returning false and leaving the
+    // reference unchanged, when the target is not of the referenced type.
+    bool Assign(Object* target) const { return assign_(ref_, target); }
+    // The referenced type's name, for error messages.
+    std::string_view TargetTypeName() const { return typeName_(); }
+
+private:
+    // Type names for references: components report their registered name, other types give a
+    // readable fallback.
+    template <class T>
+    static std::string_view TypeNameOf() {
+        if constexpr (requires { T::kTypeName; }) {
+            return T::kTypeName;
+        } else {
+            return "object";
+        }
+    }
+
+    void* ref_;
+    Object* (*get_)(const void*);
+    bool (*assign_)(void*, Object*);
+    std::string_view (*typeName_)();
+};
+
+template <class T>
+inline constexpr bool kIsRef = false;
+template <class T>
+inline constexpr bool kIsRef<Ref<T>> = true;
+
 class Archive {
 public:
     virtual ~Archive() = default;
@@ -45,7 +98,7 @@ public:
     virtual void Value(std::string_view name, Vector3& v) = 0;
     virtual void Value(std::string_view name, Vector4& v) = 0;
     virtual void Value(std::string_view name, Color& v) = 0;
-    virtual void Reference(std::string_view name, RefBase& ref) = 0;
+    virtual void Reference(std::string_view name, const RefField& ref) = 0;
     virtual void Enum(std::string_view name, int& value, std::span<const std::string_view> names) = 0;
 
     // A nested record; returns false when loading and the record is absent (fields keep defaults).
@@ -63,8 +116,8 @@ public:
             int raw = static_cast<int>(field);
             Enum(name, raw, std::span<const std::string_view>(EnumNames<T>::names));
             field = static_cast<T>(raw);
-        } else if constexpr (std::is_base_of_v<RefBase, T>) {
-            Reference(name, field);
+        } else if constexpr (kIsRef<T>) {
+            Reference(name, RefField(field));
         } else if constexpr (requires(T & t, Archive & a) { t.Fields(a); }) {
             if (BeginRecord(name)) {
                 field.Fields(*this);

@@ -24,7 +24,7 @@ public:
     void Value(std::string_view, Vector3& v) override { tape_.emplace_back(v); }
     void Value(std::string_view, Vector4& v) override { tape_.emplace_back(v); }
     void Value(std::string_view, Color& v) override { tape_.emplace_back(v); }
-    void Reference(std::string_view, RefBase& ref) override { tape_.emplace_back(ref.GetObject()); }
+    void Reference(std::string_view, const RefField& ref) override { tape_.emplace_back(ref.GetObject()); }
     void Enum(std::string_view, int& value, std::span<const std::string_view>) override {
         tape_.emplace_back(value);
     }
@@ -50,7 +50,7 @@ public:
     void Value(std::string_view, Vector3& v) override { v = Next<Vector3>(); }
     void Value(std::string_view, Vector4& v) override { v = Next<Vector4>(); }
     void Value(std::string_view, Color& v) override { v = Next<Color>(); }
-    void Reference(std::string_view, RefBase& ref) override {
+    void Reference(std::string_view, const RefField& ref) override {
         Object* target = Next<Object*>();
         auto it = remap_.find(target);
         ref.Assign(it != remap_.end() ? it->second : target);

@@ -2,11 +2,15 @@
 // Identity and liveness of scene objects and components.
 //
 // Every GameObject and Component registers in one slot table and gets an ObjectId (slot index
-// plus generation). A Ref<T> keeps the id beside the pointer, so once the object is destroyed
-// the slot's generation moves on and the Ref reads as none instead of dangling.
+// plus generation). A Ref<T> is that id plus a cached pointer: once the object is destroyed the
+// slot's generation moves on and the Ref reads as none instead of dangling.
+//
+// Ref<T> is a plain value (trivially copyable, no virtual functions), so a header can hold a
+// Ref<T> member with T only declared; T has to be complete only where a Ref is pointed at an
+// object. Scene files and template copies set Ref fields through the Archive (RefField), never
+// through the handle itself.
 
 #include <cstdint>
-#include <string_view>
 #include <type_traits>
 
 namespace platform {
@@ -28,59 +32,28 @@ public:
 
     // The live object with this id, or nullptr once it has been destroyed.
     static Object* Find(ObjectId id);
+    static bool IsLive(ObjectId id) { return Find(id) != nullptr; }
 
 private:
     ObjectId id_;
 };
-
-// Type-erased part of Ref<T>, used by the field archives to read and write references.
-class RefBase {
-public:
-    virtual ~RefBase() = default;
-
-    Object* GetObject() const { return ptr_ != nullptr && Object::Find(id_) == ptr_ ? ptr_ : nullptr; }
-    ObjectId Id() const { return id_; }
-    bool IsNone() const { return GetObject() == nullptr; }
-
-    // Points the reference at `target` (nullptr for none). Fails, returning false and leaving the
-    // reference unchanged, when the target is not of the referenced type.
-    virtual bool Assign(Object* target) = 0;
-    // The referenced type's name, for error messages.
-    virtual std::string_view TargetTypeName() const = 0;
-
-protected:
-    void Set(Object* target) {
-        ptr_ = target;
-        id_ = target != nullptr ? target->Id() : ObjectId{};
-    }
-
-private:
-    Object* ptr_ = nullptr;
-    ObjectId id_;
-};
-
-template <class T>
-std::string_view TypeNameOf();
 
 // A non-owning handle that reads as none once its object is destroyed. T may be an interface
 // (IAttackable) implemented by a component.
 template <class T>
-class Ref final : public RefBase {
+class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) { Point(target); }
-    Ref(T& target) { Point(&target); }
+    Ref(T* target) : ptr_(target), id_(IdOf(target)) {}
+    Ref(T& target) : Ref(&target) {}
     template <class U>
-    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other) {
-        Point(other.Get());
-    }
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
+        : Ref(static_cast<T*>(other.Get())) {}
     // Copies keep the id even of a dead object, so containers of Refs can still tell their dead
     // entries apart.
-    Ref(const Ref& other) = default;
-    Ref& operator=(const Ref& other) = default;
 
-    T* Get() const { return GetObject() != nullptr ? typed_ : nullptr; }
+    T* Get() const { return Object::IsLive(id_) ? ptr_ : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
@@ -88,41 +61,26 @@ public:
     bool operator==(const T* other) const { return Get() == other; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
-    bool Assign(Object* target) override {
-        if (target == nullptr) {
-            Point(nullptr);
-            return true;
-        }
-        T* typed = dynamic_cast<T*>(target);
-        if (typed == nullptr)
-            return false;
-        Point(typed);
-        return true;
-    }
-    std::string_view TargetTypeName() const override { return TypeNameOf<T>(); }
+    // The id it was last pointed at (kept after the object died).
+    ObjectId Id() const { return id_; }
+    // The referenced object as an Object, or nullptr once it is gone.
+    Object* GetObject() const { return Object::Find(id_); }
+    bool IsNone() const { return Get() == nullptr; }
 
 private:
-    void Point(T* target) {
-        typed_ = target;
+    static ObjectId IdOf(T* target) {
+        if (target == nullptr)
+            return {};
         if constexpr (std::is_base_of_v<Object, T>) {
-            Set(target);
+            return static_cast<const Object*>(target)->Id();
         } else {
-            Set(target == nullptr ? nullptr : dynamic_cast<Object*>(target));
+            const Object* object = dynamic_cast<const Object*>(target);
+            return object != nullptr ? object->Id() : ObjectId{};
         }
     }
 
-    T* typed_ = nullptr;
+    T* ptr_ = nullptr;
+    ObjectId id_;
 };
-
-// Type names for references: components report their registered name, other types give a
-// readable fallback. Specialised by SKYHAND_COMPONENT.
-template <class T>
-std::string_view TypeNameOf() {
-    if constexpr (requires { T::kTypeName; }) {
-        return T::kTypeName;
-    } else {
-        return "object";
-    }
-}
 
 }  // namespace platform

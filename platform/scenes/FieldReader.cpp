@@ -165,7 +165,7 @@ void FieldReader::Value(std::string_view name, Color& v) {
     v = read;
 }
 
-void FieldReader::Reference(std::string_view name, RefBase&) {
+void FieldReader::Reference(std::string_view name, const RefField&) {
     const Found f = Next(name);
     if (f.value == nullptr)
         return;

@@ -70,7 +70,7 @@ public:
     void Value(std::string_view name, Vector3& v) override;
     void Value(std::string_view name, Vector4& v) override;
     void Value(std::string_view name, Color& v) override;
-    void Reference(std::string_view name, RefBase& ref) override;
+    void Reference(std::string_view name, const RefField& ref) override;
     void Enum(std::string_view name, int& value, std::span<const std::string_view> names) override;
     bool BeginRecord(std::string_view name) override;
     void EndRecord() override;

@@ -29,7 +29,7 @@ nlohmann::ordered_json& FieldWriter::Put(std::string_view name, nlohmann::ordere
     return into[std::string(name)] = std::move(value);
 }
 
-void FieldWriter::Reference(std::string_view name, RefBase& ref) {
+void FieldWriter::Reference(std::string_view name, const RefField& ref) {
     const Object* target = ref.GetObject();
     Put(name,
         target != nullptr ? nlohmann::ordered_json{{"ref", namer_(*target)}} : nlohmann::ordered_json());

@@ -38,7 +38,7 @@ public:
     void Value(std::string_view name, Vector3& v) override { Put(name, {v.x, v.y, v.z}); }
     void Value(std::string_view name, Vector4& v) override { Put(name, {v.x, v.y, v.z, v.w}); }
     void Value(std::string_view name, Color& v) override { Put(name, {v.r, v.g, v.b, v.a}); }
-    void Reference(std::string_view name, RefBase& ref) override;
+    void Reference(std::string_view name, const RefField& ref) override;
     void Enum(std::string_view name, int& value, std::span<const std::string_view> names) override;
     bool BeginRecord(std::string_view name) override;
     void EndRecord() override { open_.pop_back(); }

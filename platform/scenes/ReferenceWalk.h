@@ -9,7 +9,7 @@
 
 namespace platform {
 
-using ReferenceVisitor = std::function<void(const std::string& path, RefBase& ref)>;
+using ReferenceVisitor = std::function<void(const std::string& path, const RefField& ref)>;
 
 template <class T>
 void VisitReferences(T& target, const ReferenceVisitor& visit);
@@ -31,7 +31,7 @@ public:
     void Value(std::string_view name, Vector4&) override { Skip(name); }
     void Value(std::string_view name, Color&) override { Skip(name); }
     void Enum(std::string_view name, int&, std::span<const std::string_view>) override { Skip(name); }
-    void Reference(std::string_view name, RefBase& ref) override { visit_(Path(name), ref); }
+    void Reference(std::string_view name, const RefField& ref) override { visit_(Path(name), ref); }
     bool BeginRecord(std::string_view name) override {
         frames_.push_back({Path(name), false, 0});
         return true;

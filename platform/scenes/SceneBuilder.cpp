@@ -46,7 +46,7 @@ std::vector<GameObject*> BuildScene(SceneDescription& description, Scene& scene)
         for (ComponentDescription& c : d.components) {
             if (c.resolved.empty())
                 continue;
-            VisitReferences(*c.made, [&](const std::string& path, RefBase& ref) {
+            VisitReferences(*c.made, [&](const std::string& path, const RefField& ref) {
                 for (const auto& [field, target] : c.resolved) {
                     if (field == path) {
                         ref.Assign(targetOf(target));  // checked while parsing

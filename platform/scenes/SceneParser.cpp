@@ -334,7 +334,7 @@ void SceneParser::ResolveReferences(SceneDescription& scene) {
         for (ComponentDescription& c : o.components) {
             if (c.references.empty())
                 continue;
-            VisitReferences(*c.instance, [&](const std::string& path, RefBase& ref) {
+            VisitReferences(*c.instance, [&](const std::string& path, const RefField& ref) {
                 auto spec = c.references.find(path);
                 if (spec == c.references.end())
                     return;
@@ -352,7 +352,7 @@ void SceneParser::ResolveReferences(SceneDescription& scene) {
 }
 
 ReferenceTarget SceneParser::Resolve(const ReferenceSpec& spec, const ObjectDescription& owner,
-                                     RefBase& ref) {
+                                     const RefField& ref) {
     const auto fail = [&](const std::string& problem) -> AssetError {
         return AssetError(spec.file, spec.position, spec.field, problem);
     };

@@ -57,7 +57,7 @@ private:
     void ReadOverride(const json::Value& overrides, const std::string& file, int scope,
                       ObjectDescription& target);
     void ResolveReferences(SceneDescription& scene);
-    ReferenceTarget Resolve(const ReferenceSpec& spec, const ObjectDescription& owner, RefBase& ref);
+    ReferenceTarget Resolve(const ReferenceSpec& spec, const ObjectDescription& owner, const RefField& ref);
     const LayerNames& Layers();
 
     const AssetRoot& root_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "TestComponents.h"
 
 namespace core_test {
@@ -193,8 +195,25 @@ TEST(WorldServices, MadeOnceOnFirstUseWithTheWorld) {
 }  // namespace
 }  // namespace core_test
 
+// Never defined: a handle to it must still be declarable, copyable and readable.
+class OnlyDeclared;
+
 namespace core_test {
 namespace {
+
+struct HoldsAHandle {
+    platform::Ref<OnlyDeclared> target;
+};
+static_assert(std::is_trivially_copyable_v<HoldsAHandle>);
+static_assert(!std::is_polymorphic_v<platform::Ref<GameObject>>);
+
+TEST(RefCopies, AHandleToAnOnlyDeclaredTypeCopiesAndReadsAsNone) {
+    HoldsAHandle held;
+    const HoldsAHandle copy = held;
+    EXPECT_FALSE(copy.target);
+    EXPECT_TRUE(copy.target.IsNone());
+    EXPECT_EQ(copy.target.Id(), platform::ObjectId{});
+}
 
 TEST(RefCopies, ACopyOfADeadRefKeepsItsIdentity) {
     World world;

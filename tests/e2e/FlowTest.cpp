@@ -17,8 +17,11 @@
 #include "platform/camera/Camera.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/ButtonPresses.h"
 #include "tests/e2e/E2eGame.h"
+#include "ui/ResultWindow.h"
+#include "ui/TapToStart.h"
 
 namespace e2e {
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/render/Outline.h"
 #include "units/Character.h"
 #include "units/CharacterNavigator.h"
+#include "units/UnitControllers.h"
 
 namespace unit_kit {
 
