@@ -13,7 +13,7 @@ namespace e2e {
 namespace {
 
 // The levels of assets/Resources/Levels.asset; a level added there needs its script and this.
-constexpr int kLevels = 8;
+constexpr int kLevels = 11;
 
 int CatalogueSize() {
     // A session sets up the built-in resources the settings are read from.
@@ -55,7 +55,7 @@ TEST_P(WaitingPlayer, Loses) {
     EXPECT_EQ(outcome.heroesLeft, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, WaitingPlayer, ::testing::Values(5, 6, 7, 8));
+INSTANTIATE_TEST_SUITE_P(Catalogue, WaitingPlayer, ::testing::Values(5, 6, 7, 8, 9, 10, 11));
 
 }  // namespace
 }  // namespace e2e
