@@ -1,6 +1,7 @@
 #include "game/GameController.h"
 
 #include "game/GameRoot.h"
+#include "platform/core/OwnerWait.h"
 #include "units/Character.h"
 
 using platform::CancellationToken;
@@ -52,19 +53,18 @@ bool GameController::AnyPlayerFighting(const CharacterList& units) {
 
 Task GameController::WatchEnemies(std::shared_ptr<const CharacterList> units, Ref<GameRoot> root,
                                   CancellationToken token) {
-    // A named awaiter: GCC 12 mishandles temporaries with destructors inside co_await.
-    platform::WaitWhile enemiesFighting([units] { return AnyEnemyAlive(*units); }, token);
+    platform::OwnerWait enemiesFighting(
+        *root, [units] { return AnyEnemyAlive(*units); }, token);
     if (!co_await enemiesFighting)
         co_return;
-    if (root)
-        root->Fire(GameTriggers::EnemiesDied);
+    root->Fire(GameTriggers::EnemiesDied);
 }
 
 Task GameController::WatchPlayers(std::shared_ptr<const CharacterList> units, Ref<GameRoot> root,
                                   CancellationToken token) {
-    platform::WaitWhile playersFighting([units] { return AnyPlayerFighting(*units); }, token);
+    platform::OwnerWait playersFighting(
+        *root, [units] { return AnyPlayerFighting(*units); }, token);
     if (!co_await playersFighting)
         co_return;
-    if (root)
-        root->Fire(GameTriggers::PlayerDies);
+    root->Fire(GameTriggers::PlayerDies);
 }

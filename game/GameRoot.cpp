@@ -10,6 +10,7 @@
 #include "levels/LevelBuilder.h"
 #include "levels/PlayerData.h"
 #include "platform/camera/Camera.h"
+#include "platform/core/OwnerWait.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/navigation/components/NavigationSurface.h"
@@ -179,9 +180,8 @@ void GameRoot::StartLevel() {
 }
 
 Task GameRoot::ShowWinAfterDelay() {
-    const Ref<GameRoot> self(this);
-    platform::Delay delay(DelayBeforeResultWindowMs(), DestroyCancellationToken());
-    if (!co_await delay || !self)
+    platform::OwnerWait delay(*this, DelayBeforeResultWindowMs());
+    if (!co_await delay)
         co_return;
     PlayerData& player = PlayerData::Instance();
     player.SetCurrentLevel(player.CurrentLevel() + 1);
@@ -192,9 +192,8 @@ Task GameRoot::ShowWinAfterDelay() {
 }
 
 Task GameRoot::ShowLoseAfterDelay() {
-    const Ref<GameRoot> self(this);
-    platform::Delay delay(DelayBeforeResultWindowMs(), DestroyCancellationToken());
-    if (!co_await delay || !self)
+    platform::OwnerWait delay(*this, DelayBeforeResultWindowMs());
+    if (!co_await delay)
         co_return;
     if (platform::GameObject* ui = gameUI.Get())
         ui->SetActive(false);

@@ -7,6 +7,7 @@
 #include "levels/LevelBuilder.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Tween.h"
+#include "platform/core/OwnerWait.h"
 #include "platform/core/World.h"
 #include "platform/navigation/components/NavigationAgent.h"
 #include "units/Character.h"
@@ -40,7 +41,6 @@ bool AllStillMarching(const GameRoot::CharacterList& heroes) {
 }  // namespace
 
 Task GameRoot::MoveToNextStep() {
-    const Ref<GameRoot> self(this);
     currentStep_ += 1;
     if (currentStep_ >= GetStepsCount()) {
         // Queued behind EnemiesDied: processed as soon as StepCompleted is current.
@@ -58,8 +58,8 @@ Task GameRoot::MoveToNextStep() {
         platform::Tween::MovePosition(camera->transform(), {p.x, stepData.cameraZ, p.z}, kCameraGlideSeconds);
     }
 
-    platform::Delay pause(kMarchStartDelayMs, DestroyCancellationToken());
-    if (!co_await pause || !self)
+    platform::OwnerWait pause(*this, kMarchStartDelayMs);
+    if (!co_await pause)
         co_return;
 
     CharacterList playerUnits;
@@ -79,9 +79,8 @@ Task GameRoot::MoveToNextStep() {
     // The next battle begins when the first hero arrives. With nobody to march there is nobody
     // to wait for: the new step starts at once and the battle watcher decides what follows.
     if (!playerUnits.empty()) {
-        platform::WaitWhile marching([playerUnits] { return AllStillMarching(playerUnits); },
-                                     DestroyCancellationToken());
-        if (!co_await marching || !self)
+        platform::OwnerWait marching(*this, [playerUnits] { return AllStillMarching(playerUnits); });
+        if (!co_await marching)
             co_return;
     }
 

@@ -4,6 +4,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/OwnerWait.h"
 #include "platform/core/World.h"
 #include "platform/navigation/components/NavigationAgent.h"
 #include "platform/render/MeshRenderer.h"
@@ -273,14 +274,12 @@ platform::Task Character::March(Vector3 point) {
     Fire(UnitTrigger::NextStepRequest);
     Navigator->SetDestination(point);
     const Ref<platform::NavigationAgent> agentRef(agent);
-    // A named awaiter: GCC 12 mishandles temporaries with destructors inside co_await.
-    platform::WaitWhile walking([agentRef] {
+    platform::OwnerWait walking(*this, [agentRef] {
         platform::NavigationAgent* a = agentRef.Get();
         return a != nullptr && a->RemainingDistance() > a->StoppingDistance();
     });
-    co_await walking;
-    if (!agentRef)
-        co_return;  // the level was unloaded meanwhile
+    if (!co_await walking || !agentRef)
+        co_return;  // the unit or its agent is gone (the level was unloaded meanwhile)
     agentRef->SetStoppingDistance(remembered);
     Fire(UnitTrigger::NextStepCompleted);
 }

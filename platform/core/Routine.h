@@ -14,7 +14,8 @@
 // handle, by StopAllRoutines, by hiding its object or destroying its component) or when an
 // exception leaves it (logged as a warning). A stop issued from inside the routine's own step
 // takes effect at its next suspension. Routines must not take reference parameters or be
-// capturing lambdas: hold objects as Ref<T> and re-check them after each wait.
+// capturing lambdas: hold objects as Ref<T> and re-check them after each wait (the rules, with an
+// example, are in docs/platform-core.md "Waiting in game code").
 
 #include <coroutine>
 #include <cstdint>

@@ -1,10 +1,14 @@
 #pragma once
 // Async tasks: C++20 coroutines resumed by the frame loop's task phase.
 //
-//     Task GameController::WaitForAllEnemiesDie(CancellationToken token) {
-//         if (!co_await WaitWhile([this] { return AnyEnemyAlive(); }, token)) co_return;  // cancelled
-//         GameRoot::Instance()->Fire(GameTriggers::EnemiesDied);
+//     Task SceneLoader::WaitLoaded(std::shared_ptr<LoadState> state) {
+//         WaitWhile loading([state] { return !state->done; }, state->cancel.Token());
+//         if (!co_await loading) co_return;  // cancelled
+//         ...
 //     }
+//
+// Game code does not use Delay and WaitWhile directly: it waits through OwnerWait (OwnerWait.h),
+// which ties the wait to the component the task works for.
 //
 // A task starts at once and runs inside the call until its first wait. Waits (Delay, WaitWhile)
 // are checked first at the next frame update, never inside the call that starts them, in the

@@ -143,5 +143,47 @@ TEST_F(RoutineFixture, DestroyingTheComponentStopsItsRoutinesAtTheEndOfTheFrame)
     EXPECT_EQ(world.routines().Count(), 0u);
 }
 
+// Starts one counting routine from the hook it is told, the first time that hook runs.
+class StartsFromAHook final : public Component {
+    SKYHAND_COMPONENT(StartsFromAHook)
+
+public:
+    bool fromOnStart = true;
+    Runner* runner = nullptr;
+    void OnStart() override {
+        if (fromOnStart)
+            Begin();
+    }
+    void Update() override {
+        if (!fromOnStart)
+            Begin();
+    }
+
+private:
+    void Begin() {
+        if (!begun_)
+            runner->StartRoutine(runner->CountFrames("r", 3));
+        begun_ = true;
+    }
+    bool begun_ = false;
+};
+
+// The hooks run before the frame's routine phase: a routine they start must not take its second
+// step in that same phase.
+class RoutinesStartedFromHooks : public RoutineFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RoutinesStartedFromHooks, TakeOneStepPerFrame) {
+    StartsFromAHook& starter = object.AddComponent<StartsFromAHook>();
+    starter.fromOnStart = GetParam();
+    starter.runner = &runner;
+    world.Step();
+    EXPECT_EQ(runner.steps, (std::vector<std::string>{"r0"}));
+    world.Step();
+    EXPECT_EQ(runner.steps, (std::vector<std::string>{"r0", "r1"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, RoutinesStartedFromHooks, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "OnStart" : "Update"; });
+
 }  // namespace
 }  // namespace core_test

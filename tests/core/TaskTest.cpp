@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestComponents.h"
+#include "platform/core/OwnerWait.h"
 #include "platform/log/Log.h"
 
 namespace core_test {
@@ -81,6 +82,54 @@ TEST_F(TaskFixture, ATokenTiedToAComponentIsCancelledWhenItIsDestroyed) {
     world.Step();  // seen here
     EXPECT_EQ(journal.back(), "d:cancelled@2");
 }
+
+// The owner's wait: a delay (ms >= 0) or a wait for `flag`, with an optional second token.
+Task OwnerWaitThenNote(std::vector<std::string>* journal, Ref<Probe> owner, int ms, const bool* flag,
+                       CancellationToken also) {
+    OwnerWait wait = ms >= 0 ? OwnerWait(*owner, ms)
+                             : OwnerWait(
+                                   *owner, [flag] { return !*flag; }, also);
+    const bool goOn = co_await wait;
+    journal->push_back(std::string(goOn ? "go-on@" : "stop@") + std::to_string(Time::frameCount()) +
+                       (owner ? "" : " owner-gone"));
+}
+
+struct OwnerWaitCase {
+    const char* name;
+    int delayMs;  // -1: wait while a flag is down
+    bool destroyOwner, cancelSecondToken, raiseFlag;
+    const char* expected;
+};
+
+class OwnerWaits : public TaskFixture, public ::testing::WithParamInterface<OwnerWaitCase> {};
+
+TEST_P(OwnerWaits, GoOnOnlyWhenTheWaitCompletedAndTheOwnerLives) {
+    const OwnerWaitCase& c = GetParam();
+    Scene& scene = world.CreateScene("S");
+    GameObject& object = scene.CreateObject("owner");
+    Probe& probe = object.AddComponent<Probe>();
+    bool flag = false;
+    CancellationTokenSource second;
+    OwnerWaitThenNote(&journal, Ref<Probe>(probe), c.delayMs, &flag, second.Token());
+    if (c.destroyOwner)
+        world.Destroy(object);  // at the end of the first frame, seen at the second
+    if (c.cancelSecondToken)
+        second.Cancel();
+    flag = c.raiseFlag;
+    world.StepFrames(3);
+    EXPECT_EQ(journal, (std::vector<std::string>{c.expected}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OwnerWaits,
+    ::testing::Values(
+        OwnerWaitCase{"DelayEnds", 0, false, false, false, "go-on@1"},
+        OwnerWaitCase{"ConditionEnds", -1, false, false, true, "go-on@1"},
+        OwnerWaitCase{"OwnerDestroyedInADelay", 10000, true, false, false, "stop@2 owner-gone"},
+        OwnerWaitCase{"OwnerDestroyedInAConditionWait", -1, true, false, false, "stop@2 owner-gone"},
+        OwnerWaitCase{"SecondTokenCancelled", -1, false, true, false, "stop@1"},
+        OwnerWaitCase{"SecondTokenCancelledAsTheConditionEnds", -1, false, true, true, "stop@1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TaskFixture, AnUnhandledErrorIsLoggedAndTheLoopGoesOn) {
     CaptureLogSink log;
