@@ -14,7 +14,15 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     cli.add_flag("--headless", options.headless, "Run without a window (no display or GPU needed)");
     cli.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::PositiveNumber);
     cli.add_option("--data-dir", options.dataDir,
-                   "Where progress, analytics and logs are kept (default: $XDG_DATA_HOME/skyhand)");
+                   "Where progress, analytics and logs are kept (default: $XDG_DATA_HOME/skyhand)")
+        ->check(CLI::Validator(
+            [](const std::string& dir) { return dir.empty() ? std::string("an empty directory name") : ""; },
+            "DIR"));
+    cli.add_option("--assets", options.assetsDir,
+                   "The game's assets folder (default: the one installed beside the game)")
+        ->check(CLI::Validator(
+            [](const std::string& dir) { return dir.empty() ? std::string("an empty folder name") : ""; },
+            "DIR"));
     cli.add_flag("--dev", options.dev, "Development mode: honour the debug level override");
     cli.add_option("--levels", options.levels, "Headless: how many level attempts to play (default 3)")
         ->check(CLI::PositiveNumber);

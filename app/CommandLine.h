@@ -14,12 +14,13 @@ enum class Command { Play, Validate };
 struct AppOptions {
     Command command = Command::Play;
     bool headless = false;
-    std::optional<long long> frames;  // stop after this many frames
-    std::string dataDir;              // empty: $XDG_DATA_HOME/skyhand or ~/.local/share/skyhand
-    bool dev = false;                 // development mode: honours the debug level override
-    int levels = 3;                   // headless: level attempts to play
-    std::optional<int> startLevel;    // store this level number as the progress before starting
-    std::string pointerScript;        // headless: drives the hand, replayed from each level's start
+    std::optional<long long> frames;     // stop after this many frames
+    std::optional<std::string> dataDir;  // none: $XDG_DATA_HOME/skyhand or ~/.local/share/skyhand
+    std::string assetsDir;               // empty: found next to the executable (AssetsLocation.h)
+    bool dev = false;                    // development mode: honours the debug level override
+    int levels = 3;                      // headless: level attempts to play
+    std::optional<int> startLevel;       // store this level number as the progress before starting
+    std::string pointerScript;           // headless: drives the hand, replayed from each level's start
     bool windowed = false;
     bool fullscreen = false;
     std::optional<std::pair<int, int>> size;  // window size in pixels

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/AssetsLocation.h"
 #include "app/GameSession.h"
 #include "app/Playthrough.h"
 #include "app/Registration.h"
@@ -59,8 +60,9 @@ bool UseWindow(const AppOptions& options) {
 
 SessionOptions SessionFor(const AppOptions& options, const std::optional<SessionRecording>& replay) {
     SessionOptions session;
-    if (!options.dataDir.empty()) {
-        session.dataDir = options.dataDir;
+    session.assetsDir = FindAssets(options.assetsDir);
+    if (options.dataDir) {
+        session.dataDir = *options.dataDir;
     } else if (replay) {
         // A replay must not touch the player's own progress.
         const auto dir =
@@ -127,11 +129,8 @@ long long FramesToRun(const AppOptions& options, const RunExtras& extras) {
     return options.frames.value_or(0);  // 0: until the player quits
 }
 
-int RunHeadless(const AppOptions& options) {
-    std::optional<SessionRecording> recording;
-    if (!options.replay.empty())
-        recording = SessionRecording::Load(options.replay);
-    GameSession game(SessionFor(options, recording));
+int PlayHeadless(const AppOptions& options, GameSession& game,
+                 const std::optional<SessionRecording>& recording) {
     RunExtras extras;
     extras.recording = recording ? &*recording : nullptr;
     PrepareRun(options, game, extras, false);
@@ -139,7 +138,7 @@ int RunHeadless(const AppOptions& options) {
         game.Start();
         const long long frames = FramesToRun(options, extras);
         for (long long i = 0; i < frames; ++i)
-            game.world().Step();
+            game.Step();
         return ReportReplay(extras, game.world());
     }
     PlaythroughOptions play;
@@ -150,6 +149,20 @@ int RunHeadless(const AppOptions& options) {
         std::cout << Describe(outcome) << std::endl;
     });
     return 0;
+}
+
+int RunHeadless(const AppOptions& options) {
+    std::optional<SessionRecording> recording;
+    if (!options.replay.empty())
+        recording = SessionRecording::Load(options.replay);
+    GameSession game(SessionFor(options, recording));
+    try {
+        return PlayHeadless(options, game, recording);
+    } catch (const std::exception& e) {
+        // The player reads it on stderr (main), the log keeps it.
+        game.LogToFile(e.what());
+        throw;
+    }
 }
 
 #if SKYHAND_HAS_DESKTOP

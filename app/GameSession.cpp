@@ -3,10 +3,12 @@
 #include "app/Registration.h"
 #include "platform/analytics_sdk/AnalyticsSdk.h"
 #include "platform/application/Application.h"
+#include "platform/core/ErrorText.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Layers.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/MaterialLibrary.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/ButtonPresses.h"
 
@@ -27,6 +29,12 @@ GameSession::GameSession(const SessionOptions& options)
     platform::Resources::SetRoot(platform::AssetRoot(options.assetsDir));
     RegisterAllComponents(registry_);
     world_ = std::make_unique<platform::World>();
+    world_->Service<platform::MaterialLibrary>().SetAssetsRoot(options.assetsDir);
+    world_->tasks().SetUnhandledErrorHandler([this](std::exception_ptr error) {
+        // Only the first: what follows from it (a load that never completes) says nothing new.
+        if (!fault_)
+            fault_ = platform::DescribeError(error);
+    });
     loader_ =
         std::make_unique<platform::SceneLoader>(*world_, registry_, platform::AssetRoot(options.assetsDir));
 }
@@ -39,7 +47,19 @@ GameSession::~GameSession() {
 }
 
 void GameSession::Start() {
+    fault_.reset();
     loader_->LoadSingle("Loading");
+}
+
+void GameSession::Step() {
+    world_->Step();
+    if (fault_)
+        throw GameFault(*fault_);
+}
+
+void GameSession::LogToFile(const std::string& line) {
+    if (fileSink_)
+        fileSink_->Write(platform::LogLevel::Warning, line);
 }
 
 void GameSession::FeedButtonsFromPointer() {

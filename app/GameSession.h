@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/core/World.h"
@@ -14,6 +15,13 @@
 #include "platform/scenes/SceneLoader.h"
 
 namespace app {
+
+// The game cannot go on: a routine the game flow waits on (loading a level, saving a win, the
+// step march) ended with an error. The text says what failed.
+class GameFault : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 struct SessionOptions {
     std::optional<std::filesystem::path> dataDir;  // none: the default data directory
@@ -37,6 +45,15 @@ public:
     // Loads the "Loading" scene, which picks the level from the stored progress.
     void Start();
 
+    // One frame of the world. Throws GameFault when an error ended a task of the game during it:
+    // every task of the game is one the game flow waits on, so the flow would wait for ever.
+    void Step();
+    // The first task error since the last Start(), if any.
+    const std::optional<std::string>& fault() const { return fault_; }
+
+    // Writes a line to the log file only (the caller tells the player on its own terms).
+    void LogToFile(const std::string& line);
+
     // Without a window, presses of the pointer reach the interface's buttons through this (the
     // desktop backend does it for its window). Calling it again changes nothing.
     void FeedButtonsFromPointer();
@@ -51,6 +68,7 @@ private:
     std::unique_ptr<platform::World> world_;
     std::unique_ptr<platform::SceneLoader> loader_;
     bool feedingButtons_ = false;
+    std::optional<std::string> fault_;
 };
 
 }  // namespace app

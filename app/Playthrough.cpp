@@ -120,7 +120,7 @@ void Playthrough::Run(const std::function<void(const LevelOutcome&)>& onLevel) {
     LevelOutcome outcome;
     double lastLevelSeen = world.clock().time;
     while (attempts < options_.levels) {
-        world.Step();
+        session_.Step();
         if (reported && !restarted && !current) {
             // The result window's button restarted the game; the old level is gone already.
             restarted = true;

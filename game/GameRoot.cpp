@@ -13,6 +13,7 @@
 #include "platform/core/OwnerWait.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/log/Log.h"
 #include "platform/navigation/components/NavigationSurface.h"
 #include "platform/scenes/SceneLoader.h"
 #include "platform/ui/TextFormat.h"
@@ -41,6 +42,33 @@ int DelayBeforeResultWindowMs() {
 
 bool IsLevelOne() {
     return LevelBuilder::CurrentLevel() == 1;
+}
+
+// One more, except at the largest stored number, which stays: a counter that wrapped round to a
+// negative number would send the player back to the first level.
+int RaisedByOne(int counter) {
+    return counter < std::numeric_limits<int>::max() ? counter + 1 : counter;
+}
+
+// A win is stored before it is shown. A write that fails is tried once more; if that fails too,
+// the error names the level, and the result window stays closed: a win that was not stored is
+// never shown.
+void StoreWin(int level) {
+    PlayerData& player = PlayerData::Instance();
+    try {
+        player.SetCurrentLevel(RaisedByOne(player.CurrentLevel()));
+        return;
+    } catch (const std::exception& e) {
+        // Only into the log: the player hears of it if the second try fails too.
+        platform::Log::Message("the win of level " + std::to_string(level) +
+                               " could not be saved, trying once more: " + e.what());
+    }
+    try {
+        player.SetCurrentLevel(RaisedByOne(player.CurrentLevel()));
+    } catch (const std::exception& e) {
+        throw std::runtime_error("the win of level " + std::to_string(level) +
+                                 " could not be saved: " + e.what());
+    }
 }
 
 }  // namespace
@@ -133,7 +161,7 @@ void GameRoot::StartLevel() {
         LevelBuilder::GetNormalizedLevel(level), LevelBuilder::GetLevelName(level), player.LevelCount(),
         level, LevelBuilder::GetLoop(level), false, analytics::LevelDifficult::standard,
         analytics::LevelType::normal);
-    player.SetLevelCount(player.LevelCount() + 1);
+    player.SetLevelCount(RaisedByOne(player.LevelCount()));
 
     for (platform::NavigationSurface* surface : world().FindObjectsOfType<platform::NavigationSurface>())
         surface->BuildNavMesh();
@@ -183,8 +211,7 @@ Task GameRoot::ShowWinAfterDelay() {
     platform::OwnerWait delay(*this, DelayBeforeResultWindowMs());
     if (!co_await delay)
         co_return;
-    PlayerData& player = PlayerData::Instance();
-    player.SetCurrentLevel(player.CurrentLevel() + 1);
+    StoreWin(LevelBuilder::CurrentLevel());
     if (platform::GameObject* ui = gameUI.Get())
         ui->SetActive(false);
     if (ResultWindow* window = resultWindow.Get())

@@ -63,18 +63,31 @@ platform::Task LevelBuilder::LoadLevel() {
     // Published before any scene loads, so every scene's components see the level being played.
     currentLevel_ = choice.level;
     currentLevelData_ = *choice.entry;
-    co_await LoadLevelScenes(*choice.entry);
+    std::string failure;
+    try {
+        co_await LoadLevelScenes(*choice.entry);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    if (!failure.empty()) {
+        // A level that is not whole is never played: with no level data a game root that did
+        // arrive stays idle, so nothing is reported and the progress stays as it was.
+        currentLevelData_.reset();
+        throw LevelLoadError("level " + std::to_string(choice.level) + " cannot be loaded: " + failure);
+    }
 }
 
 // The three scenes of a level, loaded additively and together; then the location scene is made
 // the active one.
 platform::Task LevelBuilder::LoadLevelScenes(LevelData level) {
     platform::SceneLoader& loader = platform::SceneLoader::Current();
-    std::vector<platform::Task> loads;
-    loads.push_back(loader.LoadAdditive("Main"));
-    loads.push_back(loader.LoadAdditive(level.Location.path));
-    loads.push_back(loader.LoadAdditive(level.Scene.path));
-    co_await platform::WhenAll(std::move(loads));
+    // One call: all three are checked before any is made, so a bad file loads none of them.
+    std::vector<std::string> scenes;
+    scenes.push_back("Main");
+    scenes.push_back(level.Location.path);
+    scenes.push_back(level.Scene.path);
+    platform::Task loads = loader.LoadAdditive(std::move(scenes));
+    co_await loads;
 
     const std::string locationName = GetLevelName(level.Location.path);
     platform::World& world = platform::World::Current();

@@ -5,10 +5,12 @@
 // the level's own scene on top of its scene, all three together; the location becomes the
 // active scene. Restarting a level is loading "Loading" alone again.
 //
-// Failures (an empty catalogue, a missing scene) end the loading task and are logged by the
-// task error handler; what was already published stays.
+// Failures (an empty catalogue, a missing or broken scene, template or material) end the loading
+// task with an error for the task error handler. A level whose scenes fail to load loads none of
+// them and takes back CurrentLevelData(), so no game root plays half a level.
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,12 @@
 #include "platform/core/Task.h"
 
 class LevelsSettings;
+
+// A level whose scenes could not be loaded; the text names the level and the file, line and field.
+class LevelLoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class LevelBuilder final : public platform::Component {
     SKYHAND_COMPONENT(LevelBuilder)

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/json/AssetError.h"
-#include "platform/log/Log.h"
 #include "platform/scenes/SceneBuilder.h"
 #include "platform/scenes/SceneParser.h"
 
@@ -75,17 +74,8 @@ std::unique_ptr<SceneDescription> SceneLoader::Check(const std::string& nameOrPa
     return parser.Parse(file);
 }
 
-std::unique_ptr<SceneDescription> SceneLoader::CheckAndLog(const std::string& nameOrPath) const {
-    try {
-        return Check(nameOrPath);
-    } catch (const AssetError& e) {
-        Log::Warning(std::string("Scene load failed: ") + e.what());
-        throw;
-    }
-}
-
 void SceneLoader::LoadSingle(const std::string& nameOrPath) {
-    pendingSingle_ = CheckAndLog(nameOrPath);  // the last one asked for in a frame wins
+    pendingSingle_ = Check(nameOrPath);  // the last one asked for in a frame wins
 }
 
 void SceneLoader::FinishSingleLoad() {
@@ -100,22 +90,35 @@ void SceneLoader::FinishSingleLoad() {
 }
 
 Task SceneLoader::LoadAdditive(std::string nameOrPath) {
+    std::vector<std::string> one;
+    one.push_back(std::move(nameOrPath));
+    return LoadAdditive(std::move(one));
+}
+
+Task SceneLoader::LoadAdditive(std::vector<std::string> namesOrPaths) {
+    // Every scene is checked before any is queued: one bad file loads none of them.
+    std::vector<std::shared_ptr<PendingLoad>> loads;
+    for (const std::string& nameOrPath : namesOrPaths) {
+        auto load = std::make_shared<PendingLoad>();
+        load->description = Check(nameOrPath);
+        load->requestFrame = world_->clock().frameCount;
+        loads.push_back(std::move(load));
+    }
     // Only the shared state is used after the wait: the loader may be gone by then.
     std::shared_ptr<State> state = state_;
-    auto load = std::make_shared<PendingLoad>();
-    load->description = CheckAndLog(nameOrPath);
-    load->requestFrame = world_->clock().frameCount;
-    state->pending.push_back(load);
+    state->pending.insert(state->pending.end(), loads.begin(), loads.end());
     // A named awaiter: GCC 12 mishandles temporaries with destructors (here the lambda holding the
     // shared pointers) inside a co_await expression, releasing them twice.
-    WaitWhile loaded([state, load] {
-        if (!load->done)
+    WaitWhile loaded([state, loads] {
+        if (!loads.back()->done)
             state->CompleteDue();
-        return !load->done;
+        return !loads.back()->done;
     });
     co_await loaded;
-    if (load->error)
-        std::rethrow_exception(load->error);
+    for (const auto& load : loads) {
+        if (load->error)
+            std::rethrow_exception(load->error);
+    }
 }
 
 void SceneLoader::State::CompleteDue() {
@@ -140,10 +143,11 @@ void SceneLoader::State::CompleteDue() {
         Scene* scene = nullptr;
         made.push_back(Make(*world, *load->description, scene));
     }
-    for (std::size_t i = 0; i < due.size(); ++i) {
-        due[i]->done = true;
-        CallOnCreate(made[i]);
-    }
+    // All done before any OnCreate: an error from one leaves no load waiting for ever.
+    for (auto& load : due)
+        load->done = true;
+    for (const auto& roots : made)
+        CallOnCreate(roots);
 }
 
 }  // namespace platform

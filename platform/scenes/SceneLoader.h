@@ -7,7 +7,9 @@
 //                           adds a scene; it completes at the next frame update (task phase).
 //
 // A scene is read and checked at once, when it is asked for; a bad file changes nothing: the
-// AssetError is logged and thrown (by LoadSingle itself, or by the task of LoadAdditive).
+// AssetError is thrown (by LoadSingle itself, or by the task of LoadAdditive) for the caller to
+// report. Scenes asked for in one LoadAdditive call are all checked first, so one bad file loads
+// none of them.
 // Additive loads asked for in the same frame complete together, in the order asked: all their
 // objects are made, and their components get OnCreate scene by scene, before any of them gets
 // OnStart. Additive loads still waiting when a single load happens complete after it, on top of
@@ -48,6 +50,7 @@ public:
 
     void LoadSingle(const std::string& nameOrPath);
     Task LoadAdditive(std::string nameOrPath);
+    Task LoadAdditive(std::vector<std::string> namesOrPaths);
 
     // Reads and checks a scene and its templates without making anything. Throws AssetError.
     std::unique_ptr<SceneDescription> Check(const std::string& nameOrPath) const;
@@ -65,7 +68,6 @@ private:
         void CompleteDue();
     };
 
-    std::unique_ptr<SceneDescription> CheckAndLog(const std::string& nameOrPath) const;
     void FinishSingleLoad();
 
     World* world_;

@@ -35,7 +35,13 @@ TEST(CommandLineTest, HelpAndVersionPrintToStdoutAndExitZero) {
 }
 
 TEST(CommandLineTest, UsageErrorsGoToStderrWithExitTwo) {
-    for (auto args : {std::vector<const char*>{"--bogus"}, {"--frames", "-3"}, {"--frames", "many"}}) {
+    // An empty data directory would otherwise fall back to the player's own profile.
+    for (auto args : {std::vector<const char*>{"--bogus"},
+                      {"--frames", "-3"},
+                      {"--frames", "many"},
+                      {"--data-dir", ""},
+                      {"--data-dir="},
+                      {"--assets", ""}}) {
         const Parsed p = Parse(args);
         EXPECT_EQ(p.exit, 2) << args[0];
         EXPECT_TRUE(p.out.empty());
@@ -55,7 +61,8 @@ TEST(CommandLineTest, OptionsAndTheValidateCommand) {
     const Parsed validate = Parse({"validate", "assets/Scenes", "assets/Templates"});
     EXPECT_FALSE(validate.exit);
     EXPECT_EQ(validate.options.command, app::Command::Validate);
-    EXPECT_EQ(validate.options.validatePaths, (std::vector<std::string>{"assets/Scenes", "assets/Templates"}));
+    EXPECT_EQ(validate.options.validatePaths,
+              (std::vector<std::string>{"assets/Scenes", "assets/Templates"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,27 @@ TEST_F(GameFlow, WinRaisesTheStoredLevelAfterTheDelayThenOpensTheWindow) {
     EXPECT_TRUE(winPart->activeSelf());
     EXPECT_FALSE(losePart->activeSelf());
     EXPECT_EQ(header->text, "Level\ncompleted");
+}
+
+// Raised by one at every start and win, the stored counters stop at the largest number instead
+// of wrapping round to a negative level.
+TEST_F(GameFlow, CountersAtTheLargestNumberStayThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    Publish(2, Steps(1));
+    PlayerData::Instance().SetCurrentLevel(kMax);
+    PlayerData::Instance().SetLevelCount(kMax);
+    MakeMain();
+    MakeUnit("hero", {0, 0, -3});
+    Character& enemy = MakeUnit("enemy", {0, 0, -10}, true);
+    world.Step();
+    EXPECT_EQ(PlayerData::Instance().LevelCount(), kMax);
+
+    Kill(enemy);
+    for (int frame = 0; frame < 200 && !window->gameObject().activeSelf(); ++frame)
+        world.Step();
+    EXPECT_TRUE(window->gameObject().activeSelf());
+    EXPECT_EQ(PlayerData::Instance().CurrentLevel(), kMax);
+    EXPECT_EQ(PlayerData::Instance().LevelCount(), kMax);
 }
 
 TEST_F(GameFlow, LossOpensTheWindowAfterTheSameDelayAndKeepsTheProgress) {

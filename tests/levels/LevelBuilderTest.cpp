@@ -149,19 +149,23 @@ TEST_F(LevelLoading, EmptyCatalogueStopsTheLoadWithAClearErrorAndPublishesNothin
     EXPECT_THROW(LevelBuilder::GetLevelName(1), std::runtime_error);
 }
 
-TEST_F(LevelLoading, MissingSceneEndsTheLoadAfterPublishing) {
+// A level that is not whole is never played: none of its scenes is made, and the level data is
+// taken back so that no game root could start on it.
+TEST_F(LevelLoading, MissingSceneLoadsNoneOfTheLevelsScenes) {
     catalogue->Levels[0].Scene.path = "Assets/Levels/Level_404.skene";
     PlayerData::Instance().SetCurrentLevel(1);
     VisitLoading();
-    EXPECT_EQ(LevelBuilder::CurrentLevel(), 1);
     world.StepFrames(2);
-    // The other two scenes still arrive; the location is not made active.
-    EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Loading", "Main", "Meadow"}));
-    EXPECT_EQ(world.ActiveScene()->name(), "Loading");
-    bool reported = false;
-    for (const std::string& line : log.Lines(LogLevel::Warning))
-        reported = reported || line.find("Unhandled task error") != std::string::npos;
-    EXPECT_TRUE(reported);
+    EXPECT_EQ(SceneNames(), std::vector<std::string>{"Loading"});
+    EXPECT_EQ(LevelBuilder::CurrentLevelData(), nullptr);
+    std::vector<std::string> reported;
+    for (const std::string& line : log.Lines(LogLevel::Warning)) {
+        if (line.find("Unhandled task error") != std::string::npos)
+            reported.push_back(line);
+    }
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find("level 1 cannot be loaded: Assets/Levels/Level_404.skene"), std::string::npos)
+        << reported[0];
 }
 
 TEST_F(LevelLoading, MissingGameSettingsIsAClearError) {

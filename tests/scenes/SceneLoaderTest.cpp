@@ -156,7 +156,8 @@ TEST_F(SceneLoading, FailedAdditiveLoadThrowsFromItsTaskAndIsLogged) {
         error,
         "tests/fixtures/broken/wrong_enum.skene:2:64: Unit.side: unknown value 'Villain' (expected one of: "
         "Hero, Enemy)");
-    EXPECT_TRUE(log.Contains("Scene load failed: " + error));
+    // Reported by whoever waits on the load, once; the loader itself logs nothing.
+    EXPECT_TRUE(log.Lines(LogLevel::Warning).empty());
 }
 
 TEST_F(SceneLoading, LoaderBelongsToItsWorld) {

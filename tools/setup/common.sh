@@ -7,7 +7,7 @@ SKYHAND_PACKAGES=(
   libglm-dev nlohmann-json3-dev librecast-dev libbullet-dev libsqlite3-dev
   libcli11-dev libstb-dev
   libsdl2-dev libepoxy-dev libimgui-dev fonts-dejavu-core
-  libgl1-mesa-dri libegl-mesa0 xvfb xauth
+  libgl1-mesa-dri libegl-mesa0 xvfb xauth sqlite3
 )
 
 skyhand_log() { printf '[skyhand] %s\n' "$*" >&2; }
