@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ostream>
 
+#include "platform/input/Screen.h"
+
 namespace app {
 
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std::ostream& out,
@@ -35,8 +37,17 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
 
     cli.add_flag("--windowed", options.windowed, "Play in a window (the default when there is a display)");
     cli.add_flag("--fullscreen", options.fullscreen, "Play full screen");
-    std::string size;
-    cli.add_option("--size", size, "Window size in pixels, WxH (default 540x960)");
+    cli.add_option_function<std::string>(
+           "--size",
+           [&options](const std::string& text) {
+               const auto size = platform::ParseScreenSize(text);
+               if (!size)
+                   throw CLI::ValidationError(
+                       "--size", "expected WIDTHxHEIGHT in pixels, such as 720x1280, not '" + text + "'");
+               options.size = size;
+           },
+           "Window size in pixels, WxH (default 540x960)")
+        ->type_name("WxH");
     cli.add_option("--screenshot", options.screenshot,
                    "Render, write the last frame to FILE as a PNG and exit");
     cli.add_option("--record", options.record, "Record every frame's pointer and game state to FILE");

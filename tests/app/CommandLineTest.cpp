@@ -49,6 +49,21 @@ TEST(CommandLineTest, UsageErrorsGoToStderrWithExitTwo) {
     }
 }
 
+TEST(CommandLineTest, WindowSizeIsReadAndMalformedSizesAreRefused) {
+    const Parsed tall = Parse({"--size", "720x1280"});
+    EXPECT_FALSE(tall.exit);
+    EXPECT_EQ(tall.options.size, (std::pair{720, 1280}));
+    EXPECT_FALSE(Parse({}).options.size);
+
+    for (const char* bad :
+         {"banana", "720x", "x1280", "0x100", "-5x100", "720x1280x3", "99999x10", "7 20x1280"}) {
+        const Parsed p = Parse({"--size", bad});
+        EXPECT_EQ(p.exit, 2) << bad;
+        EXPECT_NE(p.err.find("--size"), std::string::npos) << p.err;
+        EXPECT_NE(p.err.find(bad), std::string::npos) << p.err;
+    }
+}
+
 TEST(CommandLineTest, OptionsAndTheValidateCommand) {
     const Parsed play = Parse({"--headless", "--frames", "120", "--data-dir", "/tmp/x", "--dev"});
     EXPECT_FALSE(play.exit);
