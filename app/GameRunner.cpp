@@ -19,7 +19,11 @@
 #include "tools/validate/Validate.h"
 #if SKYHAND_HAS_DESKTOP
 #include "app/DesktopDebugDrawer.h"
+#include "effects/BattleSounds.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/MixerAudio.h"
 #include "platform/backends/desktop/DesktopRunner.h"
+#include "platform/log/Log.h"
 #endif
 
 namespace app {
@@ -166,6 +170,16 @@ int RunHeadless(const AppOptions& options) {
 }
 
 #if SKYHAND_HAS_DESKTOP
+// The sound device when there is one; without, the game plays silently and says so once.
+void OpenSound(platform::World& world, const std::filesystem::path& assetsDir) {
+    std::string why;
+    if (auto mixer = platform::MixerAudio::Open(assetsDir / "Sounds", &why)) {
+        world.Service<platform::Audio>().SetOutput(std::move(mixer));
+    } else {
+        platform::Log::Message("sound: " + why + "; playing without sound");
+    }
+}
+
 int RunWindowed(const AppOptions& options) {
     std::optional<SessionRecording> recording;
     if (!options.replay.empty())
@@ -191,12 +205,21 @@ int RunWindowed(const AppOptions& options) {
     desktop.Attach(world);
     AddUnitDebugDrawer(desktop.overlay(), world);
     PrepareRun(options, game, extras, true);  // after Attach: a replay replaces the window's pointer
+    if (options.screenshot.empty())
+        OpenSound(world, game.assetsDir());
+    effects::BattleObserver observer(world);
+    effects::BattleSounds sounds(world, observer);
     game.Start();
     const long long frames = FramesToRun(options, extras);
-    for (long long f = 0; desktop.PumpEvents() && (frames == 0 || f < frames); ++f) {
-        world.Step();
+    // Frames count the game's steps: while the pause menu is open the world stands still.
+    for (long long f = 0; desktop.PumpEvents() && (frames == 0 || f < frames);) {
+        if (!desktop.Paused()) {
+            world.Step();
+            ++f;
+        }
         desktop.Render(world);
     }
+    world.Service<platform::Audio>().SetOutput(nullptr);
     if (!options.screenshot.empty())
         desktop.SaveScreenshot(options.screenshot);
     desktop.Close();

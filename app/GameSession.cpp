@@ -16,6 +16,7 @@ namespace app {
 
 GameSession::GameSession(const SessionOptions& options)
     : dataDir_(platform::ResolveDataDirectory(options.dataDir)),
+      assetsDir_(options.assetsDir),
       stderrSink_(options.logMessagesToStderr),
       stderrScope_(stderrSink_) {
     platform::RequireWritableDirectory(dataDir_);

@@ -39,6 +39,7 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     const std::filesystem::path& dataDir() const { return dataDir_; }
+    const std::filesystem::path& assetsDir() const { return assetsDir_; }
     platform::World& world() { return *world_; }
     platform::SceneLoader& loader() { return *loader_; }
 
@@ -60,6 +61,7 @@ public:
 
 private:
     std::filesystem::path dataDir_;
+    std::filesystem::path assetsDir_;
     platform::StderrLogSink stderrSink_;
     platform::ScopedLogSink stderrScope_;
     std::unique_ptr<platform::FileLogSink> fileSink_;

@@ -34,7 +34,7 @@ public:
         platform::FrameClock local = clock;
         local.time -= start_.time;
         local.frameCount -= start_.frameCount;
-        if (platform::Button* next = platform::FindPressableButton(world_, "Continue"))
+        if (platform::Button* next = platform::FindPressableButton(world_, "NextButton"))
             return TapButton(*next, previous);
         if (scripted_)
             return scripted_->ReadFrame(local, previous);

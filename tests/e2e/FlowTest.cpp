@@ -109,9 +109,11 @@ TEST(FirstLevel, AWinStoresTheNextLevelBeforeTheResultWindowAndOneRestartFollows
     EXPECT_EQ(PlayerData::Instance().CurrentLevel(), 2);
     EXPECT_EQ(root.resultWindow->headerLabel->text, "Level\ncompleted");
     EXPECT_FALSE(root.gameUI->activeSelf());
+    ASSERT_NE(platform::FindPressableButton(game.world(), "NextButton"), nullptr);
+    EXPECT_EQ(platform::FindPressableButton(game.world(), "NextButton")->label, "Next level");
 
-    ASSERT_TRUE(platform::PressButton(game.world(), "Continue"));
-    platform::PressButton(game.world(), "Continue");
+    ASSERT_TRUE(platform::PressButton(game.world(), "NextButton"));
+    platform::PressButton(game.world(), "NextButton");
     ASSERT_TRUE(game.StepUntil(
         [&, old = platform::Ref<GameRoot>(&root)] { return !old && game.Root() != nullptr; }, 5));
     game.StepUntil([] { return false; }, 1);
@@ -133,7 +135,7 @@ TEST(Analytics, LevelStartAndFinishCarryTheirParametersToTheLogTheStoreAndTheFil
     game.UsePointerFile(WinningScript(1));
     ASSERT_TRUE(game.StepUntil([&] { return ResultShown(root); }, 60));
     const int seconds = static_cast<int>(game.Now() - root.startTime);
-    ASSERT_TRUE(platform::PressButton(game.world(), "Continue"));
+    ASSERT_TRUE(platform::PressButton(game.world(), "NextButton"));
     ASSERT_TRUE(game.StepUntil(
         [&, old = platform::Ref<GameRoot>(&root)] { return !old && game.Root() != nullptr; }, 5));
 
@@ -182,7 +184,9 @@ TEST(LostLevel, KeepsTheStoredLevelAndIsPlayedAgain) {
     EXPECT_EQ(State(root), GameStates::Lose);
     EXPECT_EQ(root.resultWindow->headerLabel->text, "Level\nfailed");
     EXPECT_EQ(PlayerData::Instance().CurrentLevel(), 5);
-    ASSERT_TRUE(platform::PressButton(game.world(), "Continue"));
+    ASSERT_NE(platform::FindPressableButton(game.world(), "NextButton"), nullptr);
+    EXPECT_EQ(platform::FindPressableButton(game.world(), "NextButton")->label, "Try again");
+    ASSERT_TRUE(platform::PressButton(game.world(), "NextButton"));
     ASSERT_TRUE(game.StepUntil(
         [&, old = platform::Ref<GameRoot>(&root)] { return !old && game.Root() != nullptr; }, 5));
     EXPECT_EQ(LevelBuilder::CurrentLevel(), 5);

@@ -6,7 +6,7 @@ SKYHAND_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev nlohmann-json3-dev librecast-dev libbullet-dev libsqlite3-dev
   libcli11-dev libstb-dev
-  libsdl2-dev libepoxy-dev libimgui-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0 xvfb xauth sqlite3
 )
 

@@ -4,7 +4,9 @@
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
+#include <imgui.h>
 
+#include "platform/audio/Audio.h"
 #include "platform/backends/desktop/DesktopError.h"
 #include "platform/backends/desktop/FramePacer.h"
 #include "platform/backends/desktop/GlProgram.h"
@@ -51,7 +53,9 @@ struct DesktopRunner::Impl {
     GlFramebuffer sceneTarget;  // multisampled, with depth
     GlFramebuffer frame;        // the finished frame, what screenshots read
     FramePacer pacer;
+    PauseMenu pause;
     std::shared_ptr<SdlPointerFeed> feed = std::make_shared<SdlPointerFeed>();
+    World* world = nullptr;  // the attached one
     bool quit = false;
     bool rendered = false;
 };
@@ -75,6 +79,7 @@ void DesktopRunner::Attach(World& world) {
     if (!impl_)
         throw DesktopError("the desktop window is not open");
     // The input service first: its frame hook reads the provider before ours feeds the buttons.
+    impl_->world = &world;
     PointerInput& input = world.Service<PointerInput>();
     input.SetProvider(std::make_unique<SdlPointerProvider>(impl_->feed));
     ApplyScreen(world, impl_->feed->WindowSize());
@@ -87,21 +92,53 @@ void DesktopRunner::Attach(World& world) {
 bool DesktopRunner::PumpEvents() {
     if (!impl_)
         return false;
+    Impl& d = *impl_;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        impl_->imgui.ProcessEvent(event);
+        d.imgui.ProcessEvent(event);
         if (event.type == SDL_QUIT) {
-            impl_->quit = true;
+            d.quit = true;
         } else if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                                      event.window.event == SDL_WINDOWEVENT_RESIZED)) {
-            impl_->feed->SetWindowSize(impl_->window.Size());
-        } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1 && event.key.repeat == 0) {
-            impl_->overlay.Toggle();
+            d.feed->SetWindowSize(d.window.Size());
+        } else if (event.type == SDL_KEYDOWN) {
+            if (event.key.repeat != 0)
+                continue;
+            switch (event.key.keysym.sym) {
+                case SDLK_F1:
+                    d.overlay.Toggle();
+                    break;
+                case SDLK_ESCAPE:
+                    d.pause.Toggle();
+                    break;
+                case SDLK_F11:
+                    d.window.ToggleFullscreen();
+                    break;
+                case SDLK_m:
+                    if (d.world != nullptr)
+                        d.world->Service<Audio>().ToggleMuted();
+                    break;
+                default:
+                    break;
+            }
+        } else if (d.pause.IsOpen() && (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN)) {
+            // Presses go to the menu; releases still reach the game, so a hero held when the
+            // menu opened is not left hanging on a press that never ends.
         } else {
-            impl_->feed->Handle(event);
+            d.feed->Handle(event);
         }
     }
-    return !impl_->quit;
+    return !d.quit;
+}
+
+bool DesktopRunner::Paused() const {
+    return impl_ && impl_->pause.IsOpen();
+}
+
+PauseMenu& DesktopRunner::pauseMenu() {
+    if (!impl_)
+        throw DesktopError("the desktop window is not open");
+    return impl_->pause;
 }
 
 void DesktopRunner::Render(World& world) {
@@ -144,6 +181,10 @@ void DesktopRunner::Render(World& world) {
     d.imgui.NewFrame();
     d.ui.Draw(world, view ? &*view : nullptr);
     d.overlay.DrawInterface(view ? &*view : nullptr, d.imgui, d.pacer.LastFrameSeconds(), world);
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    if (d.pause.Draw(d.imgui, &world.Service<Audio>(), Vector2(display.x, display.y)) ==
+        PauseMenu::Choice::Quit)
+        d.quit = true;
     d.imgui.Render();
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.id());

@@ -12,14 +12,17 @@
 //     desktop.SaveScreenshot("shot.png");  // the last frame drawn, any time after a Render
 //     desktop.Close();
 //
-// Render draws the frame after the world's step, as its last phase. F1 shows and hides the
-// debug overlay.
+// Render draws the frame after the world's step, as its last phase. Keys: F1 shows and hides the
+// debug overlay, Esc opens and closes the pause menu, F11 switches between a window and full
+// screen, M turns the sound off and on. While the pause menu is open (Paused()), the application
+// does not step the world: game time stands still and presses go to the menu, not the game.
 
 #include <filesystem>
 #include <memory>
 
 #include "platform/backends/desktop/DebugOverlay.h"
 #include "platform/backends/desktop/DesktopConfig.h"
+#include "platform/backends/desktop/PauseMenu.h"
 #include "platform/backends/desktop/Screenshot.h"
 #include "platform/backends/desktop/SdlWindow.h"
 
@@ -51,9 +54,12 @@ public:
     // runner (it then keeps the last size and a pointer that stays where it was).
     void Attach(World& world);
 
-    // Handles the window's events: pointer, resizing, F1. False once the window has been closed
-    // (or when the runner is not open).
+    // Handles the window's events: pointer, resizing, keys. False once the window has been
+    // closed or Quit chosen in the pause menu (or when the runner is not open).
     bool PumpEvents();
+    // The pause menu is open: the game must not be stepped.
+    bool Paused() const;
+    PauseMenu& pauseMenu();
 
     // Draws the world's open scenes and interface, shows the frame and waits out the rest of the
     // frame's 1/60 s when pacing.

@@ -84,6 +84,14 @@ PixelSize SdlWindow::DrawableSize() const {
     return size;
 }
 
+void SdlWindow::ToggleFullscreen() {
+    SDL_SetWindowFullscreen(window_, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool SdlWindow::IsFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 void SdlWindow::Swap() {
     SDL_GL_SwapWindow(window_);
 }

@@ -35,6 +35,10 @@ public:
     bool HasVsync() const { return vsync_; }
     void Swap();
 
+    // Full screen (at the desktop's resolution) when windowed, windowed again when full screen.
+    void ToggleFullscreen();
+    bool IsFullscreen() const;
+
     // The SDL video driver in use ("x11", "wayland", "offscreen").
     const char* VideoDriver() const;
 

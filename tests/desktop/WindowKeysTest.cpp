@@ -1,0 +1,83 @@
+// The keys of the window: Esc opens the pause menu (drawn over a dimmed game, presses going to it
+// and not to the game) and closes it again, M turns the sound off and on.
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include "DesktopTestScene.h"
+#include "platform/audio/Audio.h"
+#include "platform/input/Input.h"
+
+namespace desktop_test {
+namespace {
+
+using WindowKeys = DesktopFixture;
+
+void PushKey(SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    event.key.state = SDL_PRESSED;
+    SDL_PushEvent(&event);
+    event.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+
+void PushClick(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = SDL_PRESSED;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+TEST_F(WindowKeys, EscapeOpensThePauseMenuOverADimmedGameAndClosesIt) {
+    const Vector2 centre{270, 480};
+    const Vector2 ground = ScreenOf({0, 0, 3});
+    const desktop::RgbaImage playing = StepAndCapture();
+
+    PushKey(SDLK_ESCAPE);
+    ASSERT_TRUE(runner.PumpEvents());
+    EXPECT_TRUE(runner.Paused());
+    runner.Render(world);  // the application does not step the world while paused
+    const desktop::RgbaImage paused = runner.CaptureFrame();
+
+    // The menu's dark blue panel in the middle, with its blue Resume button above the centre.
+    const Rgb panel = PixelAt(paused, {centre.x - 170, centre.y});
+    EXPECT_TRUE(Near(panel, {26, 31, 46}, 12)) << Describe(panel);
+    const Rgb resume = PixelAt(paused, {centre.x, centre.y + 90});
+    EXPECT_TRUE(Bluish(resume)) << Describe(resume);
+    // The game behind, outside the panel, is dimmed.
+    const Rgb before = PixelAt(playing, ground);
+    const Rgb after = PixelAt(paused, ground);
+    EXPECT_LT(after.g, before.g * 0.7) << Describe(before) << " -> " << Describe(after);
+
+    // A press while paused reaches the menu, not the game's pointer.
+    PushClick(static_cast<int>(ground.x), 960 - static_cast<int>(ground.y));
+    runner.PumpEvents();
+    runner.Render(world);
+    PushKey(SDLK_ESCAPE);
+    runner.PumpEvents();
+    EXPECT_FALSE(runner.Paused());
+    world.Step();
+    EXPECT_FALSE(platform::Input::GetPointerDown());
+    EXPECT_FALSE(platform::Input::GetPointerHeld());
+}
+
+TEST_F(WindowKeys, MTurnsTheSoundOffAndOn) {
+    Audio& audio = world.Service<Audio>();
+    const bool before = audio.settings().muted;
+    PushKey(SDLK_m);
+    runner.PumpEvents();
+    EXPECT_EQ(audio.settings().muted, !before);
+    PushKey(SDLK_m);
+    runner.PumpEvents();
+    EXPECT_EQ(audio.settings().muted, before);
+}
+
+}  // namespace
+}  // namespace desktop_test

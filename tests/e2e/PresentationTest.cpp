@@ -1,0 +1,83 @@
+// What the player sees and hears of a battle is read off the game without changing it: a level
+// played with the battle observer and its sounds attached goes through exactly the same states,
+// frame by frame, as without, and the observer reports every kind of event the level holds.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "app/StateHash.h"
+#include "effects/BattleEvents.h"
+#include "effects/BattleSounds.h"
+#include "tests/e2e/E2eGame.h"
+
+namespace e2e {
+namespace {
+
+using effects::BattleEventKind;
+
+struct Played {
+    std::vector<std::uint64_t> hashes;  // the game's state after every frame
+    std::multiset<BattleEventKind> events;
+    GameStates end = GameStates::Default;
+};
+
+// Plays `level` with `script` (or waiting) until it is won or lost, optionally watched.
+Played Play(int level, const std::optional<std::filesystem::path>& script, bool watched) {
+    E2eGame game(level);
+    std::unique_ptr<effects::BattleObserver> observer;
+    std::unique_ptr<effects::BattleSounds> sounds;
+    Played played;
+    if (watched) {
+        observer = std::make_unique<effects::BattleObserver>(game.world());
+        sounds = std::make_unique<effects::BattleSounds>(game.world(), *observer);
+        observer->AddListener([&](const effects::BattleEvent& e) { played.events.insert(e.kind); });
+    }
+    GameRoot& root = game.Start();
+    if (script)
+        game.UsePointerFile(*script);
+    game.StepUntil(
+        [&] {
+            played.hashes.push_back(app::GameStateHash(game.world()));
+            const GameStates state = root.stateMachine->currentState();
+            return state == GameStates::Win || state == GameStates::Lose;
+        },
+        240);
+    game.StepUntil([] { return false; }, 0.5);  // the frames after the end are reported too
+    played.end = root.stateMachine->currentState();
+    return played;
+}
+
+TEST(Presentation, AWonLevelGoesTheSameWithItsEffectsAndReportsEveryKindOfEvent) {
+    const Played plain = Play(7, WinningScript(7), false);
+    const Played watched = Play(7, WinningScript(7), true);
+    ASSERT_EQ(plain.end, GameStates::Win);
+    EXPECT_EQ(watched.end, GameStates::Win);
+    ASSERT_EQ(plain.hashes.size(), watched.hashes.size());
+    for (std::size_t frame = 0; frame < plain.hashes.size(); ++frame)
+        ASSERT_EQ(plain.hashes[frame], watched.hashes[frame]) << "the game went otherwise at frame " << frame;
+
+    for (BattleEventKind kind :
+         {BattleEventKind::Lift, BattleEventKind::Drop, BattleEventKind::SwordHit, BattleEventKind::BowShot,
+          BattleEventKind::ArrowHit, BattleEventKind::Explosion, BattleEventKind::UnitDeath,
+          BattleEventKind::HostageFreed, BattleEventKind::LastKill, BattleEventKind::Win})
+        EXPECT_GT(watched.events.count(kind), 0u) << "no " << effects::ToString(kind) << " event";
+    EXPECT_EQ(watched.events.count(BattleEventKind::Lift), watched.events.count(BattleEventKind::Drop));
+    EXPECT_EQ(watched.events.count(BattleEventKind::Win), 1u);
+    EXPECT_EQ(watched.events.count(BattleEventKind::Lose), 0u);
+    // One explosion per bomber that blew up, however many units it took with it.
+    EXPECT_LE(watched.events.count(BattleEventKind::Explosion), 1u);
+}
+
+TEST(Presentation, ALostLevelReportsTheLossOnce) {
+    const Played watched = Play(5, std::nullopt, true);
+    ASSERT_EQ(watched.end, GameStates::Lose);
+    EXPECT_EQ(watched.events.count(BattleEventKind::Lose), 1u);
+    EXPECT_EQ(watched.events.count(BattleEventKind::Win), 0u);
+    EXPECT_EQ(watched.events.count(BattleEventKind::LastKill), 0u);
+    EXPECT_EQ(watched.events.count(BattleEventKind::Lift), 0u);
+}
+
+}  // namespace
+}  // namespace e2e
