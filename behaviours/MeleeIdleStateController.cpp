@@ -10,18 +10,6 @@
 
 using platform::Ref;
 
-void MeleeIdleStateController::OnEntered(std::shared_ptr<Tessark::StateMachine::EnterDataBase> data) {
-    BaseIdleStateController::OnEntered(std::move(data));
-    lookingForTargetRoutine = owner()->StartRoutine(LookingForTarget());
-}
-
-std::shared_ptr<Tessark::StateMachine::ExitDataBase> MeleeIdleStateController::OnExited() {
-    BaseIdleStateController::OnExited();
-    if (lookingForTargetRoutine)
-        world().routines().Stop(lookingForTargetRoutine);
-    return std::make_shared<ExitData>(target);
-}
-
 float MeleeIdleStateController::PathLength(const platform::NavPath& path) {
     return platform::PathLength(path);
 }

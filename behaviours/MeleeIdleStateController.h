@@ -9,7 +9,7 @@
 #include "platform/navigation/NavPath.h"
 #include "units/UnitControllers.h"
 
-class MeleeIdleStateController final : public BaseIdleStateController {
+class MeleeIdleStateController final : public SearchingIdleStateController {
     SKYHAND_COMPONENT(MeleeIdleStateController)
 
 public:
@@ -18,13 +18,7 @@ public:
     // A candidate more than this far above or below the unit is not looked at.
     static constexpr float kHeightTolerance = 0.3f;
 
-    // The search last started; still set after it ended or was stopped.
-    platform::RoutineHandle lookingForTargetRoutine;
-
-    // Subscribes the damage reaction, then starts the search (its first pass runs inside).
-    void OnEntered(std::shared_ptr<Tessark::StateMachine::EnterDataBase> data) override;
-    // Stops the search and hands out the target found (none when it never found one).
-    std::shared_ptr<Tessark::StateMachine::ExitDataBase> OnExited() override;
+    MeleeIdleStateController() : SearchingIdleStateController(kSearchInterval) {}
 
     // Sum of the straight legs between the path's corners; 0 below two corners. The status is the
     // caller's business.

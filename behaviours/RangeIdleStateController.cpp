@@ -31,18 +31,6 @@ float HorizontalDistance(const Vector3& a, const Vector3& b) {
 
 }  // namespace
 
-void RangeIdleStateController::OnEntered(std::shared_ptr<Tessark::StateMachine::EnterDataBase> data) {
-    BaseIdleStateController::OnEntered(std::move(data));
-    lookingForTargetRoutine = owner()->StartRoutine(DoLookingForTarget());
-}
-
-std::shared_ptr<Tessark::StateMachine::ExitDataBase> RangeIdleStateController::OnExited() {
-    BaseIdleStateController::OnExited();
-    if (lookingForTargetRoutine)
-        world().routines().Stop(lookingForTargetRoutine);
-    return std::make_shared<ExitData>(target);
-}
-
 bool RangeIdleStateController::CanSee(const Character& candidate) const {
     const Vector3 origin = LaunchPointOf(*owner());
     const Vector3 offset = AimPointOf(candidate) - origin;

@@ -9,7 +9,7 @@
 #include "platform/core/Routine.h"
 #include "units/UnitControllers.h"
 
-class RangeIdleStateController final : public BaseIdleStateController {
+class RangeIdleStateController final : public SearchingIdleStateController {
     SKYHAND_COMPONENT(RangeIdleStateController)
 
 public:
@@ -17,11 +17,7 @@ public:
     // The one layer that blocks the unit's sight.
     static constexpr const char* kSightBlockingLayer = "Ground";
 
-    // The search last started; still set after it ended or was stopped.
-    platform::RoutineHandle lookingForTargetRoutine;
-
-    void OnEntered(std::shared_ptr<Tessark::StateMachine::EnterDataBase> data) override;
-    std::shared_ptr<Tessark::StateMachine::ExitDataBase> OnExited() override;
+    RangeIdleStateController() : SearchingIdleStateController(kSearchInterval) {}
 
     platform::Routine DoLookingForTarget();
     // One pass: the nearest visible candidate within the detect range, ties to the earlier unit

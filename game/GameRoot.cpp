@@ -1,11 +1,11 @@
 #include "game/GameRoot.h"
 
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 #include <string>
 
 #include "analytics/GameAnalytics.h"
+#include "game/StepUnits.h"
 #include "levels/GameSettings.h"
 #include "levels/LevelBuilder.h"
 #include "levels/PlayerData.h"
@@ -81,9 +81,16 @@ void GameRoot::Fields(platform::Archive& ar) {
     ar("gameUI", gameUI);
 }
 
+const GameRoot::CharacterList& GameRoot::Characters() const {
+    return UnitRoster::Of(world()).InPlay();
+}
+
 void GameRoot::SetCharacters(CharacterList characters) {
-    characters_ = std::make_shared<const CharacterList>(std::move(characters));
-    UnitRoster::Of(world()).Characters = *characters_;
+    UnitRoster::Of(world()).Characters = std::move(characters);
+}
+
+std::shared_ptr<const GameRoot::CharacterList> GameRoot::CharactersList() const {
+    return std::make_shared<const CharacterList>(Characters());
 }
 
 void GameRoot::Fire(GameTriggers trigger) {
@@ -168,9 +175,6 @@ void GameRoot::StartLevel() {
 
     const LevelData& levelData = *LevelBuilder::CurrentLevelData();
     const StepData& currentStepData = levelData.stepData.at(static_cast<std::size_t>(currentStep_));
-    float nextStepLimit = -std::numeric_limits<float>::infinity();
-    if (currentStep_ + 1 < static_cast<int>(levelData.stepData.size()))
-        nextStepLimit = levelData.stepData[static_cast<std::size_t>(currentStep_ + 1)].z;
 
     if (platform::Camera* camera = platform::Camera::main()) {
         platform::Transform& view = camera->transform();
@@ -178,23 +182,12 @@ void GameRoot::StartLevel() {
         view.SetPosition({p.x, currentStepData.cameraZ, p.z});
     }
 
-    // Heroes, enemies and hostages alike, by depth alone.
-    CharacterList inStep;
-    for (Character* unit : world().FindObjectsOfType<Character>()) {
-        const float z = unit->Position().z;
-        if (z > nextStepLimit && z < currentStepData.z)
-            inStep.emplace_back(unit);
-    }
-    SetCharacters(std::move(inStep));
-    // Held here: waking a unit must not pull the list from under this loop.
-    const std::shared_ptr<const CharacterList> units = characters_;
-    for (const Ref<Character>& unit : *units) {
-        if (unit)
-            unit->Init();
-    }
+    SetCharacters(step_units::Choose(world(), levelData, currentStep_, false));
+    const CharacterList units = Characters();
+    step_units::Wake(units);
 
     std::vector<Character*> playerSide;
-    for (const Ref<Character>& unit : *units) {
+    for (const Ref<Character>& unit : units) {
         if (unit && !unit->IsEnemy())
             playerSide.push_back(unit.Get());
     }

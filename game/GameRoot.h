@@ -47,13 +47,14 @@ public:
     // Frame-clock time at which the level start work ran.
     float startTime = 0;
 
-    // The units in play in the current step, in scene query order. Replaced as a whole at the
-    // level start and at each step; other code only reads it.
-    const CharacterList& Characters() const { return *characters_; }
+    // The units in play in the current step, in scene query order. The list itself is the world's
+    // UnitRoster (its one owner, which the unit behaviours read too); it is replaced as a whole at
+    // the level start and at each step, and other code only reads it.
+    const CharacterList& Characters() const;
     void SetCharacters(CharacterList characters);
-    // The list object held now. A battle watch keeps the one of its step even after the list is
-    // replaced.
-    std::shared_ptr<const CharacterList> CharactersList() const { return characters_; }
+    // The list of this moment as a copy of its own: a battle watch keeps the units of its step
+    // even after the list is replaced.
+    std::shared_ptr<const CharacterList> CharactersList() const;
 
     // Index of the current step in the level's step list; 0 when the level starts.
     int CurrentStep() const { return currentStep_; }
@@ -88,6 +89,5 @@ private:
     platform::Task MoveToNextStep();
 
     std::unique_ptr<GameController> gameController_;
-    std::shared_ptr<const CharacterList> characters_ = std::make_shared<const CharacterList>();
     int currentStep_ = 0;
 };

@@ -1,9 +1,8 @@
 // The march from a cleared step to the next: the entry action of StepCompleted.
 
-#include <limits>
-
 #include "game/GameRoot.h"
 #include "game/MarchFormation.h"
+#include "game/StepUnits.h"
 #include "levels/LevelBuilder.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Tween.h"
@@ -19,16 +18,6 @@ namespace {
 
 constexpr int kMarchStartDelayMs = 500;
 constexpr float kCameraGlideSeconds = 1.0f;
-
-bool IsLivingHero(const Character& unit) {
-    return unit.IsAlive() && !unit.IsEnemy() && !unit.IsHostage;
-}
-
-// A hero the hand carries is not alive while it flies, yet it is still the player's: it joins the
-// new step's units (it does not march; it is put down wherever the player drops it).
-bool IsCarriedHero(const Character& unit) {
-    return unit.CurrentState() == UnitState::Flying && !unit.IsEnemy() && !unit.IsHostage;
-}
 
 bool AllStillMarching(const GameRoot::CharacterList& heroes) {
     for (const Ref<Character>& hero : heroes) {
@@ -64,7 +53,7 @@ Task GameRoot::MoveToNextStep() {
 
     CharacterList playerUnits;
     for (Character* unit : world().FindObjectsOfType<Character>()) {
-        if (IsLivingHero(*unit))
+        if (step_units::IsLivingHero(*unit))
             playerUnits.emplace_back(unit);
     }
     const std::vector<platform::Vector3> points =
@@ -84,22 +73,8 @@ Task GameRoot::MoveToNextStep() {
             co_return;
     }
 
-    float nextStepLimit = -std::numeric_limits<float>::infinity();
-    if (currentStep_ + 1 < static_cast<int>(level.stepData.size()))
-        nextStepLimit = level.stepData[static_cast<std::size_t>(currentStep_ + 1)].z;
-
-    CharacterList inStep;
-    for (Character* unit : world().FindObjectsOfType<Character>()) {
-        const float z = unit->Position().z;
-        if (IsLivingHero(*unit) || IsCarriedHero(*unit) || (z > nextStepLimit && z < stepData.z))
-            inStep.emplace_back(unit);
-    }
-    SetCharacters(std::move(inStep));
-    // Heroes are awake already; Init wakes the new step's enemies and hostages.
-    const std::shared_ptr<const CharacterList> units = characters_;
-    for (const Ref<Character>& unit : *units) {
-        if (unit)
-            unit->Init();
-    }
+    SetCharacters(step_units::Choose(world(), level, currentStep_, true));
+    // Heroes are awake already; this wakes the new step's enemies and hostages.
+    step_units::Wake(Characters());
     Fire(GameTriggers::NextStepLoaded);
 }

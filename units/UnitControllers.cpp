@@ -1,5 +1,6 @@
 #include "units/UnitControllers.h"
 
+#include "platform/core/World.h"
 #include "platform/navigation/components/NavigationAgent.h"
 #include "units/Character.h"
 
@@ -22,6 +23,18 @@ std::shared_ptr<Tessark::StateMachine::ExitDataBase> BaseIdleStateController::On
         unit->TakeDamageEvent.Unsubscribe(damageSubscription_);
     damageSubscription_ = 0;
     return nullptr;
+}
+
+void SearchingIdleStateController::OnEntered(std::shared_ptr<Tessark::StateMachine::EnterDataBase> data) {
+    BaseIdleStateController::OnEntered(std::move(data));
+    lookingForTargetRoutine = owner()->StartRoutine(SearchUntilFound(searchInterval_));
+}
+
+std::shared_ptr<Tessark::StateMachine::ExitDataBase> SearchingIdleStateController::OnExited() {
+    BaseIdleStateController::OnExited();
+    if (lookingForTargetRoutine)
+        world().routines().Stop(lookingForTargetRoutine);
+    return std::make_shared<ExitData>(target);
 }
 
 void BaseIdleStateController::OwnerOnTakeDamageEvent(float, Character* sender) {

@@ -48,6 +48,26 @@ private:
     unsigned long long damageSubscription_ = 0;
 };
 
+// The base of the idles that search for a target (melee and ranged): entering Idle subscribes the
+// damage reaction and starts the search on the unit (its first pass runs inside), leaving stops
+// the search and hands out the target found (none when it never found one). Each kind says only
+// how often it searches and how one pass chooses (ChooseTarget).
+class SearchingIdleStateController : public BaseIdleStateController {
+public:
+    // The search last started; still set after it ended or was stopped.
+    platform::RoutineHandle lookingForTargetRoutine;
+
+    void OnEntered(std::shared_ptr<Tessark::StateMachine::EnterDataBase> data) final;
+    std::shared_ptr<Tessark::StateMachine::ExitDataBase> OnExited() final;
+
+protected:
+    // `searchInterval`: seconds of game time between two passes.
+    explicit SearchingIdleStateController(float searchInterval) : searchInterval_(searchInterval) {}
+
+private:
+    float searchInterval_;
+};
+
 class BaseAttackStateController : public platform::Component, public Tessark::StateMachine::IStateController {
 public:
     Character* owner() const { return owner_.Get(); }

@@ -1,8 +1,8 @@
 #pragma once
-// The units in play in the current step, in the game root's fixed order. The game root writes its
-// Characters list here whenever it replaces it (at level start and at each step), so the unit
-// behaviours (target searches, the explosion, the hostage's rescue watch) read the units in play
-// without depending on the game flow.
+// The units in play in the current step, in the game root's fixed order: the one list of them.
+// The game root replaces it as a whole (at level start and at each step) and reads it through
+// GameRoot::Characters(); the unit behaviours (target searches, the explosion, the hostage's
+// rescue watch) read it here without depending on the game flow.
 //
 //     for (const platform::Ref<Character>& unit : UnitRoster::Of(world()).InPlay()) ...
 //

@@ -58,26 +58,18 @@ struct BehaviourFixture : ::testing::Test {
     Scene& scene = world.CreateScene("Battlefield");
 
     void SetUp() override {
-        physics::LoadCurrentLayers("assets/layers.json");
-        GameSettings::SetSource([] {
-            auto settings = std::make_shared<GameSettings>();
-            settings->HostageSettings.ResqueRange = 3;
-            settings->HostageSettings.Material = kHostageMaterial;
-            settings->GeneralSettings.DeathColorTime = 0.5f;
-            return std::vector<std::shared_ptr<GameSettings>>{settings};
+        unit_kit::PrepareBattlefield(scene, [](GameSettings& settings) {
+            settings.HostageSettings.ResqueRange = 3;
+            settings.HostageSettings.Material = kHostageMaterial;
+            settings.GeneralSettings.DeathColorTime = 0.5f;
         });
         InstallBehaviourFactories();
-        AddBox("ground", {0, -0.5f, 0}, {40, 1, 40});
     }
-    void TearDown() override { GameSettings::SetSource({}); }
+    void TearDown() override { unit_kit::ForgetBattlefieldSettings(); }
 
     // A box collider; on "Ground" by default (walkable ground, and it blocks a shooter's sight).
     GameObject& AddBox(const std::string& name, Vector3 center, Vector3 size, const char* layer = "Ground") {
-        GameObject& box = scene.CreateObject(name);
-        box.layer = physics::LayerIndex(layer);
-        box.transform().SetPosition(center);
-        box.AddComponent<BoxCollider>().size = size;
-        return box;
+        return unit_kit::AddBox(scene, name, center, size, layer);
     }
     // Walls are boxes on "Obstacle": they shape the navmesh but do not block sight.
     GameObject& AddWall(const std::string& name, Vector3 center, Vector3 size) {

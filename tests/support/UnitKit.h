@@ -2,7 +2,12 @@
 // Units assembled in code the way the unit templates assemble them, for the suites that test
 // units, behaviours and the game flow on small battlefields of their own.
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "levels/GameSettings.h"
 
 #include "platform/animation/Animator.h"
 #include "platform/core/World.h"
@@ -16,6 +21,33 @@
 #include "units/UnitControllers.h"
 
 namespace unit_kit {
+
+// A box collider; on "Ground" by default (walkable ground, and it blocks a shooter's sight).
+inline platform::GameObject& AddBox(platform::Scene& scene, const std::string& name, platform::Vector3 center,
+                                    platform::Vector3 size, const char* layer = "Ground") {
+    platform::GameObject& box = scene.CreateObject(name);
+    box.layer = platform::physics::LayerIndex(layer);
+    box.transform().SetPosition(center);
+    box.AddComponent<platform::BoxCollider>().size = size;
+    return box;
+}
+
+// The set-up the unit and behaviour suites share: the project's physics layers, game settings as
+// `configure` makes them until ForgetBattlefieldSettings, and a 40 x 40 "ground" box whose top is
+// at height 0. The navmesh is left to the suite (built at once, or after its walls are placed).
+inline void PrepareBattlefield(platform::Scene& scene, std::function<void(GameSettings&)> configure) {
+    platform::physics::LoadCurrentLayers("assets/layers.json");
+    GameSettings::SetSource([configure = std::move(configure)] {
+        auto settings = std::make_shared<GameSettings>();
+        configure(*settings);
+        return std::vector<std::shared_ptr<GameSettings>>{settings};
+    });
+    AddBox(scene, "ground", {0, -0.5f, 0}, {40, 1, 40});
+}
+
+inline void ForgetBattlefieldSettings() {
+    GameSettings::SetSource({});
+}
 
 // What every unit template has before its kind is chosen.
 struct UnitParts {

@@ -60,17 +60,10 @@ struct UnitFixture : ::testing::Test {
     Scene& scene = world.CreateScene("Battlefield");
 
     void SetUp() override {
-        physics::LoadCurrentLayers("assets/layers.json");
-        GameSettings::SetSource([] {
-            auto settings = std::make_shared<GameSettings>();
-            settings->GeneralSettings.DeathColor = Color{0.3f, 0.3f, 0.3f, 1};
-            settings->GeneralSettings.DeathColorTime = 1.5f;
-            return std::vector<std::shared_ptr<GameSettings>>{settings};
+        unit_kit::PrepareBattlefield(scene, [](GameSettings& settings) {
+            settings.GeneralSettings.DeathColor = Color{0.3f, 0.3f, 0.3f, 1};
+            settings.GeneralSettings.DeathColorTime = 1.5f;
         });
-        GameObject& ground = scene.CreateObject("ground");
-        ground.layer = physics::LayerIndex("Ground");
-        ground.transform().SetPosition({0, -0.5f, 0});
-        ground.AddComponent<BoxCollider>().size = {40, 1, 40};
         scene.CreateObject("surface").AddComponent<NavigationSurface>().BuildNavMesh();
     }
 
@@ -84,7 +77,7 @@ struct UnitFixture : ::testing::Test {
         return unit_kit::AddCharacter(parts, idle, attack, enemy);
     }
 
-    void TearDown() override { GameSettings::SetSource({}); }
+    void TearDown() override { unit_kit::ForgetBattlefieldSettings(); }
 
     static RecordingIdle& Idle(Character& unit) { return *static_cast<RecordingIdle*>(unit.idleState.Get()); }
 };
