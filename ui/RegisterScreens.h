@@ -7,6 +7,7 @@
 #include "platform/ui/ButtonMethods.h"
 #include "ui/HpBar.h"
 #include "ui/ResultWindow.h"
+#include "ui/StartHandHint.h"
 #include "ui/TapToStart.h"
 
 inline void RegisterScreenButtonMethods() {
@@ -17,5 +18,6 @@ inline void RegisterScreenComponents(platform::ComponentRegistry& registry) {
     registry.Register<TapToStart>();
     registry.Register<ResultWindow>();
     registry.Register<HpBar>();
+    registry.Register<StartHandHint>();
     RegisterScreenButtonMethods();
 }

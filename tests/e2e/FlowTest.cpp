@@ -21,6 +21,7 @@
 #include "platform/ui/ButtonPresses.h"
 #include "tests/e2e/E2eGame.h"
 #include "ui/ResultWindow.h"
+#include "ui/StartHandHint.h"
 #include "ui/TapToStart.h"
 
 namespace e2e {
@@ -31,6 +32,10 @@ using platform::ScopedLogSink;
 
 GameStates State(GameRoot& root) {
     return root.stateMachine->currentState();
+}
+
+float Distance2(const platform::Vector2& a, const platform::Vector2& b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 bool ResultShown(GameRoot& root) {
@@ -82,6 +87,61 @@ TEST(FirstLevel, GoesThroughTheStartOverlayWhichOnlyAPressHeldLongEnoughCloses) 
     EXPECT_GE(held, 0.15 - 1e-4);
     EXPECT_LT(held, 0.15 + 3.0 / 60);
     EXPECT_FALSE(root.tapToStartState->tapToStartUI->activeSelf());
+}
+
+// While the overlay waits, the hand hint presses on a hero, drags and lets go, again and again;
+// once a held press closes the overlay it is gone with it.
+TEST(FirstLevel, TheHandHintPressesOnAHeroDragsAndReleasesWhileTheOverlayWaits) {
+    E2eGame game(1);
+    GameRoot& root = game.Start();
+    StartHandHint* hint = game.world().FindFirstObjectOfType<StartHandHint>();
+    ASSERT_NE(hint, nullptr);
+    platform::UiElement& hand = *hint->hand.Get();
+    platform::GameObject& mark = hint->pressMark->gameObject();
+    const auto fingertip = [&] {
+        const platform::ScreenRect r = hand.Rect();
+        return r.min + r.size * hand.rect.pivot;
+    };
+
+    // Over two showings: where the finger went down and where it came up, and whether the press
+    // mark followed the finger.
+    int presses = 0, releases = 0;
+    bool wasPressed = false;
+    float nearestToAHero = 1e9f, dragged = 0;
+    platform::Vector2 pressedAt{0, 0};
+    ASSERT_FALSE(game.StepUntil(
+        [&] {
+            const bool pressed = hand.gameObject().activeInHierarchy() && mark.activeInHierarchy();
+            if (pressed && !wasPressed) {
+                ++presses;
+                pressedAt = fingertip();
+                for (const platform::Ref<Character>& unit : root.Characters()) {
+                    if (unit->IsEnemy())
+                        continue;
+                    const auto chest =
+                        platform::Camera::MainWorldToScreen(unit->Position() + platform::Vector3(0, 1, 0));
+                    if (chest)
+                        nearestToAHero = std::min(nearestToAHero, Distance2(*chest, pressedAt));
+                }
+            }
+            if (!pressed && wasPressed) {
+                ++releases;
+                dragged = std::max(dragged, Distance2(fingertip(), pressedAt));
+            }
+            wasPressed = pressed;
+            return false;
+        },
+        2 * 2.8 + 0.1));
+    EXPECT_EQ(State(root), GameStates::Tutorial) << "the hint presses nothing";
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(releases, 2);
+    EXPECT_LT(nearestToAHero, 20.0f) << "the finger goes down on a hero's chest";
+    EXPECT_GT(dragged, 100.0f) << "and drags it well away before letting go";
+
+    game.UsePointer("0.00 press 540 115\n0.30 release\n");
+    ASSERT_TRUE(game.StepUntil([&] { return State(root) == GameStates::Game; }, 0.3));
+    EXPECT_FALSE(hand.gameObject().activeInHierarchy());
+    EXPECT_FALSE(mark.activeInHierarchy());
 }
 
 // Level 1 won with its script, then the result window's button pressed twice in one frame.

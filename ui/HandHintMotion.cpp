@@ -1,0 +1,43 @@
+#include "ui/HandHintMotion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hand_hint {
+namespace {
+
+// Eases in and out, so the hand starts and stops softly like a finger does.
+float Smooth(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+platform::Vector2 Between(const platform::Vector2& a, const platform::Vector2& b, float t) {
+    return a + (b - a) * Smooth(t);
+}
+
+}  // namespace
+
+Pose PoseAt(float time, const platform::Vector2& hero, const platform::Vector2& drop,
+            const platform::Vector2& rest) {
+    const float t = std::fmod(std::max(time, 0.0f), kCycle);
+    Pose pose;
+    if (t < kComeInEnd) {
+        pose.fingertip = Between(rest, hero, t / kComeInEnd);
+        pose.visible = true;
+    } else if (t < kPressEnd) {
+        pose.fingertip = hero;
+        pose.visible = pose.pressed = true;
+    } else if (t < kDragEnd) {
+        pose.fingertip = Between(hero, drop, (t - kPressEnd) / (kDragEnd - kPressEnd));
+        pose.visible = pose.pressed = true;
+    } else if (t < kReleaseEnd) {
+        pose.fingertip = drop;
+        pose.visible = true;
+    } else {
+        pose.fingertip = rest;
+    }
+    return pose;
+}
+
+}  // namespace hand_hint
