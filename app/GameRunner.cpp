@@ -62,18 +62,35 @@ bool UseWindow(const AppOptions& options) {
 #endif
 }
 
-SessionOptions SessionFor(const AppOptions& options, const std::optional<SessionRecording>& replay) {
+// The data directory of a replay without --data-dir: made fresh for it, removed after it. Made
+// before the session and so removed after the session has closed its files.
+class ReplayDataDir {
+public:
+    ~ReplayDataDir() {
+        if (!path_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(path_, ec);
+        }
+    }
+    const std::filesystem::path& Make() {
+        path_ = std::filesystem::temp_directory_path() / ("skyhand-replay-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+        return path_;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+SessionOptions SessionFor(const AppOptions& options, const std::optional<SessionRecording>& replay,
+                          ReplayDataDir& replayDir) {
     SessionOptions session;
     session.assetsDir = FindAssets(options.assetsDir);
     if (options.dataDir) {
         session.dataDir = *options.dataDir;
     } else if (replay) {
-        // A replay must not touch the player's own progress.
-        const auto dir =
-            std::filesystem::temp_directory_path() / ("skyhand-replay-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        session.dataDir = dir;
+        session.dataDir = replayDir.Make();  // a replay must not touch the player's own progress
     }
     session.dev = options.dev;
     return session;
@@ -159,7 +176,8 @@ int RunHeadless(const AppOptions& options) {
     std::optional<SessionRecording> recording;
     if (!options.replay.empty())
         recording = SessionRecording::Load(options.replay);
-    GameSession game(SessionFor(options, recording));
+    ReplayDataDir replayDir;
+    GameSession game(SessionFor(options, recording, replayDir));
     try {
         return PlayHeadless(options, game, recording);
     } catch (const std::exception& e) {
@@ -184,7 +202,8 @@ int RunWindowed(const AppOptions& options) {
     std::optional<SessionRecording> recording;
     if (!options.replay.empty())
         recording = SessionRecording::Load(options.replay);
-    GameSession game(SessionFor(options, recording));
+    ReplayDataDir replayDir;
+    GameSession game(SessionFor(options, recording, replayDir));
     RunExtras extras;
     extras.recording = recording ? &*recording : nullptr;
     platform::World& world = game.world();

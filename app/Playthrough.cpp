@@ -36,10 +36,16 @@ public:
         local.frameCount -= start_.frameCount;
         if (platform::Button* next = platform::FindPressableButton(world_, "NextButton"))
             return TapButton(*next, previous);
+        if (levelOver_)
+            return LetGo(previous);
         if (scripted_)
             return scripted_->ReadFrame(local, previous);
         return WaitingPlayer(local, previous);
     }
+
+    // The level has its result: the script's later actions belong to no level and are dropped
+    // (they would act on the result screen, or on the next level while it loads).
+    void EndLevel() { levelOver_ = true; }
 
 private:
     // The result window's button is pressed with the pointer, like a player would, so a recorded
@@ -51,6 +57,14 @@ private:
         state.held = !previous.held;
         state.pressed = state.held;
         state.released = previous.held;
+        return state;
+    }
+
+    // Up where it was: a press still held at the result is released.
+    static platform::PointerState LetGo(const platform::PointerState& previous) {
+        platform::PointerState state = previous.Steady();
+        state.released = previous.held;
+        state.held = false;
         return state;
     }
 
@@ -72,6 +86,7 @@ private:
     platform::World& world_;
     platform::FrameClock start_;
     std::unique_ptr<platform::ScriptedPointer> scripted_;
+    bool levelOver_ = false;
 };
 
 constexpr int kSecondsWithoutLevel = 10;
@@ -114,6 +129,7 @@ void Playthrough::Run(const std::function<void(const LevelOutcome&)>& onLevel) {
 
     int attempts = 0;
     platform::Ref<GameRoot> current;  // the game root of the attempt under way
+    LevelPointer* pointer = nullptr;  // its pointer, owned by the input
     platform::FrameClock levelStart;
     bool reported = false;
     bool restarted = false;
@@ -142,7 +158,9 @@ void Playthrough::Run(const std::function<void(const LevelOutcome&)>& onLevel) {
             current = root;
             levelStart = world.clock();
             reported = restarted = false;
-            input.SetProvider(std::make_unique<LevelPointer>(world, options_.script, levelStart));
+            auto levelPointer = std::make_unique<LevelPointer>(world, options_.script, levelStart);
+            pointer = levelPointer.get();
+            input.SetProvider(std::move(levelPointer));
             outcome = {};
             outcome.level = LevelBuilder::CurrentLevel();
             outcome.name = LevelBuilder::GetLevelName(outcome.level);
@@ -156,6 +174,7 @@ void Playthrough::Run(const std::function<void(const LevelOutcome&)>& onLevel) {
             outcome.frames = static_cast<long long>(world.clock().frameCount - levelStart.frameCount);
             outcome.heroesLeft = HeroesLeft(*root);
             reported = true;
+            pointer->EndLevel();
         }
         if (reported && !restarted && state == GameStates::RestartState) {
             restarted = true;  // the button was pressed; the reload happens at the end of this frame
@@ -169,6 +188,7 @@ void Playthrough::Run(const std::function<void(const LevelOutcome&)>& onLevel) {
             onLevel(outcome);
             root->Restart();  // reported as lost, as any restart before the result
             reported = restarted = true;
+            pointer->EndLevel();
         }
     }
 }

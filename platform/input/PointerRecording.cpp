@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/files/ContentFile.h"
 #include "platform/log/Log.h"
 
 namespace platform {
@@ -46,12 +47,13 @@ std::string Flags(const PointerState& s) {
 }  // namespace
 
 PointerRecording PointerRecording::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw PointerRecordingError(file.string() + ": cannot open the pointer recording");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    std::string text;
+    try {
+        text = ReadContentFile(file);
+    } catch (const ContentFileError& e) {
+        throw PointerRecordingError(file.string() + ": pointer recording " + e.what());
+    }
+    return Parse(text, file.string());
 }
 
 PointerRecording PointerRecording::Parse(std::string_view text, std::string_view fileLabel) {

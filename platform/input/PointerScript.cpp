@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/files/ContentFile.h"
+
 namespace platform {
 namespace {
 
@@ -29,34 +31,42 @@ std::vector<std::string_view> Tokens(std::string_view line) {
 
 class LineParser {
 public:
-    LineParser(std::string_view label, int line) : label_(label), line_(line) {}
+    LineParser(std::string_view label, int line, std::string_view text)
+        : label_(label), line_(line), text_(text) {}
 
-    [[noreturn]] void Fail(const std::string& problem) const {
-        throw PointerScriptError(std::string(label_) + ":" + std::to_string(line_) + ": " + problem);
+    // The column (from 1, in bytes) where `token`, a view into this line, starts.
+    int Column(std::string_view token) const { return static_cast<int>(token.data() - text_.data()) + 1; }
+
+    // "file:line:column: problem", the column of the token at fault.
+    [[noreturn]] void Fail(std::string_view at, const std::string& problem) const {
+        throw PointerScriptError(std::string(label_) + ":" + std::to_string(line_) + ":" +
+                                 std::to_string(Column(at)) + ": " + problem);
     }
 
     double Number(std::string_view token, std::string_view what) const {
         double value = 0;
         auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
         if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(value))
-            Fail(std::string(what) + ": expected a number, got '" + std::string(token) + "'");
+            Fail(token, std::string(what) + ": expected a number, got '" + std::string(token) + "'");
         return value;
     }
 
 private:
     std::string_view label_;
     int line_;
+    std::string_view text_;
 };
 
 }  // namespace
 
 PointerScript PointerScript::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw PointerScriptError(file.string() + ": cannot open the pointer script");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    std::string text;
+    try {
+        text = ReadContentFile(file);
+    } catch (const ContentFileError& e) {
+        throw PointerScriptError(file.string() + ": pointer script " + e.what());
+    }
+    return Parse(text, file.string());
 }
 
 PointerScript PointerScript::Parse(std::string_view text, std::string_view fileLabel) {
@@ -79,42 +89,44 @@ PointerScript PointerScript::Parse(std::string_view text, std::string_view fileL
         if (tokens.empty())
             continue;
 
-        const LineParser parse(fileLabel, lineNumber);
+        const LineParser parse(fileLabel, lineNumber, line);
         PointerAction action;
         action.line = lineNumber;
+        action.column = parse.Column(tokens.size() > 1 ? tokens[1] : tokens[0]);
 
         // Time: seconds ("0.50") or a frame number ("30f").
         std::string_view time = tokens[0];
         const bool inFrames = !time.empty() && time.back() == 'f';
         const Timing timing = inFrames ? Timing::Frames : Timing::Seconds;
         if (anyTimed && timing != script.timing_)
-            parse.Fail("time '" + std::string(time) +
-                       "': a script is timed either in seconds or in frames (\"30f\"), not both");
+            parse.Fail(time, "time '" + std::string(time) +
+                                 "': a script is timed either in seconds or in frames (\"30f\"), not both");
         if (inFrames) {
             std::uint64_t frame = 0;
             const std::string_view digits = time.substr(0, time.size() - 1);
             auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), frame);
             if (ec != std::errc() || ptr != digits.data() + digits.size() || digits.empty() || frame == 0)
-                parse.Fail("time '" + std::string(time) +
-                           "': expected a frame number from 1 up, like \"30f\"");
+                parse.Fail(time, "time '" + std::string(time) +
+                                     "': expected a frame number from 1 up, like \"30f\"");
             if (!script.actions_.empty() && frame < script.actions_.back().frame)
-                parse.Fail("time '" + std::string(time) + "' is before the previous action's");
+                parse.Fail(time, "time '" + std::string(time) + "' is before the previous action's");
             action.frame = frame;
         } else {
             const double seconds = parse.Number(time, "time");
             if (seconds < 0)
-                parse.Fail("time '" + std::string(time) + "' is negative");
+                parse.Fail(time, "time '" + std::string(time) + "' is negative");
             if (!script.actions_.empty() && seconds < script.actions_.back().seconds)
-                parse.Fail("time '" + std::string(time) + "' is before the previous action's");
+                parse.Fail(time, "time '" + std::string(time) + "' is before the previous action's");
             action.seconds = seconds;
         }
         script.timing_ = timing;
         anyTimed = true;
 
         if (tokens.size() < 2)
-            parse.Fail(
-                "missing action after the time (press, move, release, press-world, move-world, "
-                "release-world)");
+            parse.Fail(line.substr(std::min(
+                           line.size(), static_cast<std::size_t>(time.data() + time.size() - line.data()))),
+                       "missing action after the time (press, move, release, press-world, move-world, "
+                       "release-world)");
         const std::string_view verb = tokens[1];
         std::string_view kindName = verb;
         bool world = false;
@@ -130,17 +142,19 @@ PointerScript PointerScript::Parse(std::string_view text, std::string_view fileL
         } else if (kindName == "release") {
             action.kind = PointerAction::Kind::Release;
         } else {
-            parse.Fail("unknown action '" + std::string(verb) +
-                       "' (expected press, move, release, press-world, move-world or release-world)");
+            parse.Fail(verb,
+                       "unknown action '" + std::string(verb) +
+                           "' (expected press, move, release, press-world, move-world or release-world)");
         }
 
         const std::size_t coordinates = tokens.size() - 2;
         const std::size_t wanted = world ? 3 : 2;
         const bool optional = action.kind == PointerAction::Kind::Release;
         if (coordinates != wanted && !(optional && coordinates == 0)) {
-            parse.Fail(std::string(verb) + ": expected " + std::to_string(wanted) + " numbers (" +
-                       (world ? "x y z of a world point" : "x y in pixels") + ")" +
-                       (optional ? " or none" : "") + ", got " + std::to_string(coordinates));
+            parse.Fail(coordinates > wanted ? tokens[2 + wanted] : verb,
+                       std::string(verb) + ": expected " + std::to_string(wanted) + " numbers (" +
+                           (world ? "x y z of a world point" : "x y in pixels") + ")" +
+                           (optional ? " or none" : "") + ", got " + std::to_string(coordinates));
         }
         if (coordinates > 0) {
             action.where = world ? PointerAction::Where::World : PointerAction::Where::Screen;
@@ -152,11 +166,11 @@ PointerScript PointerScript::Parse(std::string_view text, std::string_view fileL
 
         if (action.kind == PointerAction::Kind::Press) {
             if (down)
-                parse.Fail("press while the pointer is already down (release it first)");
+                parse.Fail(verb, "press while the pointer is already down (release it first)");
             down = true;
         } else if (action.kind == PointerAction::Kind::Release) {
             if (!down)
-                parse.Fail("release while the pointer is up");
+                parse.Fail(verb, "release while the pointer is up");
             down = false;
         }
         script.actions_.push_back(action);
@@ -177,7 +191,8 @@ Vector2 ScriptedPointer::ScreenPoint(const PointerAction& action) const {
     if (action.where == PointerAction::Where::Screen)
         return {action.point.x, action.point.y};
     const auto fail = [&](const std::string& problem) {
-        throw PointerScriptError(script_.source() + ":" + std::to_string(action.line) + ": " + problem);
+        throw PointerScriptError(script_.source() + ":" + std::to_string(action.line) + ":" +
+                                 std::to_string(action.column) + ": " + problem);
     };
     if (!worldToScreen_)
         fail("a world point needs a camera to project through, and this pointer has none");

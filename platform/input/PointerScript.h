@@ -23,7 +23,7 @@
 
 namespace platform {
 
-// A script that cannot be read or played; the message starts with "file:line: ".
+// A script that cannot be read or played; the message starts with "file:line:column: ".
 class PointerScriptError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -41,7 +41,8 @@ struct PointerAction {
     // in frames, at frame number `frame` (the first frame is 1).
     double seconds = 0;
     std::uint64_t frame = 0;
-    int line = 0;  // in the script's file, for errors
+    int line = 0;    // in the script's file, for errors
+    int column = 0;  // of the action's name on that line
 };
 
 class PointerScript {

@@ -1,14 +1,13 @@
 #include "platform/json/JsonDocument.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <limits>
-#include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/files/ContentFile.h"
 #include "platform/json/AssetError.h"
 
 namespace platform::json {
@@ -225,14 +224,13 @@ Document Document::Parse(std::string_view text, std::string file) {
 }
 
 Document Document::Load(const std::filesystem::path& path, std::string file) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw AssetError(std::move(file), "cannot be read");
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad())
-        throw AssetError(std::move(file), "cannot be read");
-    return Parse(content.str(), std::move(file));
+    std::string text;
+    try {
+        text = ReadContentFile(path);
+    } catch (const ContentFileError& e) {
+        throw AssetError(std::move(file), e.what());
+    }
+    return Parse(text, std::move(file));
 }
 
 }  // namespace platform::json

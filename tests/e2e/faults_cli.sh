@@ -65,4 +65,14 @@ for broken in Scenes/Level_1.skene Templates/HeroSword.skene Materials/Hero.mat;
   [ -z "$(stored_level "$data")" ] || fail "$broken: progress changed"
   [ ! -s "$data/analytics.jsonl" ] || fail "$broken: analytics reported $(cat "$data/analytics.jsonl")"
 done
+# A pointer script's action timed after its level's result belongs to no level: dropped, no error
+# (it would act on the next level while it loads, where there is no camera to aim through).
+data=$dir/late-action
+mkdir -p "$data"
+printf '10.74 move-world 0 0 -10\n' >"$dir/late.script"
+run late --headless --levels 2 --start-level 8 --pointer-script "$dir/late.script" --data-dir "$data" \
+  --assets "$assets"
+[ "$rc" -eq 0 ] || { cat "$dir/late.err" >&2; fail "late action: exit $rc"; }
+[ "$(grep -c '^level 8 ' "$dir/late.out")" -eq 2 ] || fail "late action: expected two attempts at level 8"
+
 echo "faults_cli: ok"

@@ -88,37 +88,37 @@ TEST_F(PointerScriptTest, WorldPointsAreProjectedThroughTheMainCamera) {
     EXPECT_LT(Input::pointerPosition().y, 960);
 }
 
-TEST_F(PointerScriptTest, WorldPointWithoutACameraNamesTheLine) {
+TEST_F(PointerScriptTest, WorldPointWithoutACameraNamesTheLineAndColumn) {
     Play("0.1 move 5 5\n0.2 press-world 0 0 0\n", Camera::MainWorldToScreen);
     world.Step(0.1f);
     try {
         world.Step(0.1f);
         FAIL() << "expected a PointerScriptError";
     } catch (const PointerScriptError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("hand.pointer:2: ", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("hand.pointer:2:5: ", 0), 0u) << e.what();
     }
 }
 
-TEST_F(PointerScriptTest, BadLinesAreRefusedWithFileAndLine) {
+TEST_F(PointerScriptTest, BadLinesAreRefusedWithFileLineAndColumn) {
     struct Case {
         const char* script;
         const char* error;  // the start of the message
     };
     const Case cases[] = {
-        {"0.1 press 1 2\n0.2 tap 3 4\n", "hand.pointer:2: unknown action 'tap'"},
-        {"0.1 press 1\n", "hand.pointer:1: press: expected 2 numbers"},
-        {"0.1 press-world 1 2\n", "hand.pointer:1: press-world: expected 3 numbers"},
-        {"0.1 press 1 2 3\n", "hand.pointer:1: press: expected 2 numbers"},
-        {"0.1 press 1 y\n", "hand.pointer:1: press y: expected a number, got 'y'"},
-        {"abc press 1 2\n", "hand.pointer:1: time: expected a number, got 'abc'"},
-        {"-1 press 1 2\n", "hand.pointer:1: time '-1' is negative"},
-        {"\n# late\n0.5 press 1 2\n0.4 release\n", "hand.pointer:4: time '0.4' is before"},
-        {"0.1 press 1 2\n0.2 press 1 2\n", "hand.pointer:2: press while the pointer is already down"},
-        {"0.1 release\n", "hand.pointer:1: release while the pointer is up"},
-        {"0.1 press 1 2\n5f release\n", "hand.pointer:2: time '5f': a script is timed either"},
-        {"0f press 1 2\n", "hand.pointer:1: time '0f': expected a frame number from 1 up"},
-        {"0.1\n", "hand.pointer:1: missing action"},
-        {"0.1 press nan 2\n", "hand.pointer:1: press x: expected a number"},
+        {"0.1 press 1 2\n0.2 tap 3 4\n", "hand.pointer:2:5: unknown action 'tap'"},
+        {"0.1 press 1\n", "hand.pointer:1:5: press: expected 2 numbers"},
+        {"0.1 press-world 1 2\n", "hand.pointer:1:5: press-world: expected 3 numbers"},
+        {"0.1 press 1 2 3\n", "hand.pointer:1:15: press: expected 2 numbers"},
+        {"0.1 press 1 y\n", "hand.pointer:1:13: press y: expected a number, got 'y'"},
+        {"abc press 1 2\n", "hand.pointer:1:1: time: expected a number, got 'abc'"},
+        {"-1 press 1 2\n", "hand.pointer:1:1: time '-1' is negative"},
+        {"\n# late\n0.5 press 1 2\n0.4 release\n", "hand.pointer:4:1: time '0.4' is before"},
+        {"0.1 press 1 2\n0.2 press 1 2\n", "hand.pointer:2:5: press while the pointer is already down"},
+        {"0.1 release\n", "hand.pointer:1:5: release while the pointer is up"},
+        {"0.1 press 1 2\n5f release\n", "hand.pointer:2:1: time '5f': a script is timed either"},
+        {"0f press 1 2\n", "hand.pointer:1:1: time '0f': expected a frame number from 1 up"},
+        {"0.1\n", "hand.pointer:1:4: missing action"},
+        {"0.1 press nan 2\n", "hand.pointer:1:11: press x: expected a number"},
     };
     for (const Case& c : cases) {
         try {

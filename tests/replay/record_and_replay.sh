@@ -12,8 +12,17 @@ args=(--headless --levels 1 --start-level 1 --data-dir "$work/data" --record "$w
 grep -q " won " "$work/played.txt" || { echo "the recorded level was not won"; exit 1; }
 recorded=$(tail -n 1 "$work/session.txt" | awk '{print $NF}')
 
-"$game" --headless --replay "$work/session.txt" | tee "$work/headless.txt"
+# Without --data-dir the replay plays on a temporary data directory and removes it afterwards.
+mkdir -p "$work/tmp"
+TMPDIR="$work/tmp" "$game" --headless --replay "$work/session.txt" | tee "$work/headless.txt"
 grep -q "final state $recorded" "$work/headless.txt"
+[ -z "$(ls -A "$work/tmp")" ] || { echo "the replay left $(ls "$work/tmp") behind"; exit 1; }
+
+# A recording that cannot be read names its file, line and column.
+{ head -n 1 "$work/session.txt"; echo "1 000 540 960 00000000000000zz"; } >"$work/bad.txt"
+if "$game" --headless --replay "$work/bad.txt" 2>"$work/bad.err"; then echo "a bad recording was played"; exit 1; fi
+grep -qF "$work/bad.txt:2:15: state hash: expected 16 hexadecimal digits" "$work/bad.err" \
+  || { cat "$work/bad.err"; exit 1; }
 
 if "$game" --help | grep -q -- --windowed; then
   SDL_VIDEODRIVER=offscreen "$game" --replay "$work/session.txt" --screenshot "$work/last.png" | tee "$work/window.txt" \
