@@ -57,6 +57,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     CLI::App* validate =
         cli.add_subcommand("validate", "Check scenes, templates and assets; print every error");
     validate->add_option("paths", options.validatePaths, "Files or folders to check (default: assets/)");
+    // Listed for --help only: main() hands `skyhand lab ...` to the lab before this parser runs.
+    cli.add_subcommand("lab", "Play many seeded headless attempts per level and report (skyhand lab --help)");
 
     try {
         cli.parse(argc, argv);

@@ -1,0 +1,249 @@
+#include "lab/Attempt.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
+
+#include "app/GameSession.h"
+#include "app/SessionRecording.h"
+#include "game/GameRoot.h"
+#include "lab/Battlefield.h"
+#include "lab/UnitFacts.h"
+#include "lab/players/LabRandom.h"
+#include "lab/players/PlayerModel.h"
+#include "levels/LevelBuilder.h"
+#include "levels/PlayerData.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "units/Character.h"
+#include "units/GOD.h"
+
+namespace lab {
+namespace {
+
+// A level whose scenes fail to load never starts; waiting for it would never end.
+constexpr double kSecondsWithoutLevel = 10;
+
+// The player's pointer, with its clock counting from the level's start; up before that.
+class AttemptPointer final : public platform::IPointerProvider {
+public:
+    AttemptPointer(platform::World& world, std::unique_ptr<PlayerModel> player)
+        : world_(world), player_(std::move(player)) {}
+
+    void Begin(const platform::FrameClock& levelStart) { start_ = levelStart; }
+
+    platform::PointerState ReadFrame(const platform::FrameClock& clock,
+                                     const platform::PointerState& previous) override {
+        if (!start_)
+            return {};
+        platform::FrameClock local = clock;
+        local.time -= start_->time;
+        local.frameCount -= start_->frameCount;
+        return player_->ReadFrame(world_, local, previous);
+    }
+
+private:
+    platform::World& world_;
+    std::unique_ptr<PlayerModel> player_;
+    std::optional<platform::FrameClock> start_;
+};
+
+GameRoot* LiveGameRoot(platform::World& world) {
+    GameRoot* root = world.FindFirstObjectOfType<GameRoot>();
+    return root != nullptr && root->stateMachine ? root : nullptr;
+}
+
+bool Living(const Character& unit) {
+    return IsLiving(unit);
+}
+
+// Everything watched over the frames of one attempt.
+class AttemptWatch {
+public:
+    AttemptWatch(AttemptResult& result, const AttemptLimits& limits) : result_(result), limits_(limits) {}
+
+    // After a frame of the level; true when the attempt is over.
+    bool AfterFrame(platform::World& world, GameRoot& root, double now) {
+        if (!field_)
+            field_.emplace(world);
+        const std::vector<Character*> shown = world.FindObjectsOfType<Character>();
+        RunChecks(world, shown, now);
+        WatchDeaths(shown);
+        WatchDrops(world);
+
+        const GameStates state = root.stateMachine->currentState();
+        if (state == GameStates::Win || state == GameStates::Lose) {
+            result_.result = state == GameStates::Win ? "won" : "lost";
+            return true;
+        }
+        if (Damaged(world))
+            lastChange_ = now;
+        const auto [heroes, enemies] = Census(world);
+        if (heroes > 0 && enemies > 0 && now - lastChange_ >= limits_.stalemateSeconds) {
+            result_.result = "stalemate";
+            return true;
+        }
+        if (now >= limits_.maxSeconds) {
+            result_.result = "timeout";
+            result_.failed.push_back({"time-bound", frame_, now, "",
+                                      "no result and no stalemate after " +
+                                          std::to_string(limits_.maxSeconds) + " s of game time"});
+            return true;
+        }
+        return false;
+    }
+
+    void SetFrame(long long frame) { frame_ = frame; }
+
+    // Heroes (woken, not hostages) and enemies alive anywhere in the level.
+    static std::pair<int, int> Census(platform::World& world) {
+        int heroes = 0, enemies = 0;
+        for (const Character* unit : world.FindObjectsOfType<Character>(true)) {
+            if (!Living(*unit))
+                continue;
+            if (unit->IsEnemy())
+                ++enemies;
+            else if (unit->CurrentState() != UnitState::Hostage && unit->CurrentState() != UnitState::Default)
+                ++heroes;
+        }
+        return {heroes, enemies};
+    }
+
+private:
+    // Whether any unit lost health this frame. Healing is no change for a stalemate: the heroes'
+    // regeneration raises health on its own, even a dead hero's.
+    bool Damaged(platform::World& world) {
+        bool damaged = false;
+        for (const Character* unit : world.FindObjectsOfType<Character>(true)) {
+            const auto [it, first] = health_.try_emplace(unit, unit->Health());
+            if (!first && unit->Health() < it->second)
+                damaged = true;
+            it->second = unit->Health();
+        }
+        return damaged;
+    }
+
+    void RunChecks(platform::World& world, const std::vector<Character*>& shown, double now) {
+        std::vector<CheckFailure> found;
+        const FrameView view{world, *field_, shown, frame_, now};
+        for (const auto& check : checks_)
+            check->Check(view, found);
+        for (CheckFailure& failure : found) {
+            if (reported_.insert(failure.check).second)
+                result_.failed.push_back(std::move(failure));
+        }
+    }
+
+    void WatchDeaths(const std::vector<Character*>& shown) {
+        for (const Character* unit : shown) {
+            const bool alive = Living(*unit);
+            auto [it, first] = alive_.try_emplace(unit, alive);
+            if (!first && it->second && !alive && !unit->IsEnemy()) {
+                const platform::Vector3 p = unit->Position();
+                result_.heroDeaths.emplace_back(p.x, p.z);
+            }
+            it->second = alive;
+        }
+    }
+
+    void WatchDrops(platform::World& world) {
+        const GOD* hand = world.FindFirstObjectOfType<GOD>();
+        if (hand == nullptr)
+            return;
+        if (const Character* landed = carried_.Get(); landed != nullptr && !hand->target) {
+            ++result_.drops;
+            const platform::Vector3 p = landed->Position();
+            result_.landings.emplace_back(p.x, p.z);
+        }
+        carried_ = hand->target;
+    }
+
+    AttemptResult& result_;
+    AttemptLimits limits_;
+    std::optional<Battlefield> field_;
+    std::vector<std::unique_ptr<FrameCheck>> checks_ = MakeUnitChecks();
+    std::set<std::string> reported_;
+    std::map<const Character*, bool> alive_;
+    decltype(GOD::target) carried_;
+    std::map<const Character*, float> health_;
+    double lastChange_ = 0;
+    long long frame_ = 0;
+};
+
+void Finish(AttemptResult& result, platform::World& world, double now) {
+    result.time = now;
+    result.frames = static_cast<long long>(world.clock().frameCount);
+    const auto [heroes, enemies] = AttemptWatch::Census(world);
+    result.heroesLeft = heroes;
+    result.enemiesLeft = enemies;
+}
+
+}  // namespace
+
+AttemptResult RunAttempt(const AttemptSpec& spec, const AttemptLimits& limits,
+                         const std::filesystem::path& dataDir, const std::filesystem::path& recordTo) {
+    AttemptResult result;
+    result.spec = spec;
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    {
+        app::SessionOptions options;
+        options.dataDir = dataDir;
+        app::GameSession game(options);
+        platform::World& world = game.world();
+        PlayerData::Instance().SetCurrentLevel(spec.level);
+        platform::Screen::SetSize(platform::ScreenSize::kHeadlessWidth,
+                                  platform::ScreenSize::kHeadlessHeight);
+        result.name = LevelBuilder::GetLevelName(spec.level);
+
+        double now = 0;
+        try {
+            auto pointer = std::make_unique<AttemptPointer>(
+                world, MakePlayer(spec.player, spec.level, AttemptSeed(spec.level, spec.player, spec.seed)));
+            AttemptPointer& attemptPointer = *pointer;
+            world.Service<platform::PointerInput>().SetProvider(std::move(pointer));
+            game.FeedButtonsFromPointer();
+            std::unique_ptr<app::SessionRecorder> recorder;
+            if (!recordTo.empty()) {
+                recorder = std::make_unique<app::SessionRecorder>(world, recordTo, spec.level);
+                result.recording = recordTo.string();
+            }
+            AttemptWatch watch(result, limits);
+            game.Start();
+            std::optional<platform::FrameClock> levelStart;
+            for (;;) {
+                world.Step();
+                GameRoot* root = LiveGameRoot(world);
+                if (root == nullptr) {
+                    if (world.clock().time > kSecondsWithoutLevel)
+                        throw std::runtime_error("the level did not start within " +
+                                                 std::to_string(kSecondsWithoutLevel) +
+                                                 " s of game time: did a scene fail to load?");
+                    continue;
+                }
+                if (!levelStart) {
+                    levelStart = world.clock();
+                    attemptPointer.Begin(*levelStart);
+                }
+                now = world.clock().time - levelStart->time;
+                watch.SetFrame(static_cast<long long>(world.clock().frameCount));
+                if (watch.AfterFrame(world, *root, now))
+                    break;
+            }
+            Finish(result, world, now);
+        } catch (const std::exception& e) {
+            Finish(result, world, now);
+            result.result = "error";
+            result.failed.push_back({"error", result.frames, now, "", e.what()});
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+    return result;
+}
+
+}  // namespace lab

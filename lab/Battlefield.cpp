@@ -1,0 +1,59 @@
+#include "lab/Battlefield.h"
+
+#include <cmath>
+
+#include "platform/core/World.h"
+#include "platform/navigation/components/NavigationSystem.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/components/Collider.h"
+
+namespace lab {
+
+bool ObstacleBox::Contains(const platform::Vector3& point, float margin) const {
+    const platform::Vector3 local = glm::inverse(rotation) * (point - center);
+    return std::abs(local.x) < halfSize.x - margin && std::abs(local.y) < halfSize.y - margin &&
+           std::abs(local.z) < halfSize.z - margin;
+}
+
+Battlefield::Battlefield(platform::World& world) : world_(world) {
+    const auto mask = platform::physics::LayerMask::GetMask({"Obstacle"});
+    for (platform::BoxCollider* box : world.FindObjectsOfType<platform::BoxCollider>()) {
+        const platform::GameObject& object = box->gameObject();
+        if (!mask.Contains(object.layer))
+            continue;
+        const platform::Transform& t = box->transform();
+        ObstacleBox o;
+        o.name = object.name;
+        o.center = t.TransformPoint(box->center);
+        o.rotation = t.rotation();
+        o.halfSize = glm::abs(box->size * t.lossyScale()) * 0.5f;
+        obstacles_.push_back(o);
+    }
+}
+
+const ObstacleBox* Battlefield::ObstacleAt(const platform::Vector3& point, float margin) const {
+    for (const ObstacleBox& o : obstacles_) {
+        if (o.Contains(point, margin))
+            return &o;
+    }
+    return nullptr;
+}
+
+std::optional<platform::Vector3> Battlefield::MeshPointNear(const platform::Vector3& point,
+                                                            float reach) const {
+    const platform::NavWorld& nav = platform::NavigationSystem::Of(world_).navWorld();
+    const std::optional<platform::Vector3> near = nav.NearestPoint(point, {reach, 1.0f, reach});
+    if (!near)
+        return std::nullopt;
+    const platform::Vector3 d = *near - point;
+    if (std::hypot(d.x, d.z) > reach || std::abs(d.y) > 0.5f)
+        return std::nullopt;
+    return near;
+}
+
+bool Battlefield::CanLand(const platform::Vector3& point) const {
+    // A little above the ground, as a landing unit stands.
+    return ObstacleAt(point + platform::Vector3(0, 0.1f, 0), 0.0f) == nullptr && MeshPointNear(point, 0.3f);
+}
+
+}  // namespace lab

@@ -1,0 +1,465 @@
+#include "lab/Lab.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "lab/Attempt.h"
+#include "lab/AttemptJson.h"
+#include "lab/LevelMap.h"
+#include "lab/Report.h"
+#include "lab/WorkerPool.h"
+#include "lab/players/PlayerModel.h"
+#include "levels/LevelBuilder.h"
+#include "platform/input/PointerScript.h"
+
+namespace lab {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct LabOptions {
+    std::vector<std::string> levels;
+    int seeds = 20;
+    std::optional<long long> seed;
+    std::string players = "wait,random,greedy";
+    int jobs = 0;
+    std::string out = "lab-out";
+    std::string shard;
+    std::string recordings = "problems";
+    double timeLimit = 180;
+    double stalemate = 30;
+    bool worker = false;
+    std::vector<std::string> mergeDirs;
+};
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::vector<std::string> Split(const std::string& text, char by) {
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    for (std::string part; std::getline(in, part, by);) {
+        if (!part.empty())
+            parts.push_back(part);
+    }
+    return parts;
+}
+
+fs::path Scratch(const std::string& what) {
+    return fs::temp_directory_path() / ("skyhand-lab-" + what + "-" + std::to_string(::getpid()));
+}
+
+// "3", "Level_3" or a range "2-5"; every level of the catalogue when none is given.
+std::vector<int> ResolveLevels(const std::vector<std::string>& names, int catalogue) {
+    std::vector<int> levels;
+    auto add = [&](int level, const std::string& name) {
+        if (level < 1 || level > catalogue)
+            throw UsageError("no level '" + name + "': the catalogue has levels 1 to " +
+                             std::to_string(catalogue));
+        if (std::find(levels.begin(), levels.end(), level) == levels.end())
+            levels.push_back(level);
+    };
+    if (names.empty()) {
+        for (int level = 1; level <= catalogue; ++level)
+            levels.push_back(level);
+        return levels;
+    }
+    for (const std::string& name : names) {
+        bool found = false;
+        for (int level = 1; level <= catalogue && !found; ++level) {
+            if (name == LevelBuilder::GetLevelName(level) || name == std::to_string(level)) {
+                add(level, name);
+                found = true;
+            }
+        }
+        if (found)
+            continue;
+        int from = 0, to = 0;
+        char dash = 0;
+        std::istringstream range(name);
+        if (range >> from >> dash >> to && dash == '-' && range.eof() && from <= to) {
+            for (int level = from; level <= to; ++level)
+                add(level, name);
+            continue;
+        }
+        throw UsageError("no level '" + name +
+                         "' (give a number, a range such as 2-5, or a name such as Level_3)");
+    }
+    return levels;
+}
+
+std::pair<int, int> ParseShard(const std::string& text) {
+    if (text.empty())
+        return {1, 1};
+    int index = 0, count = 0;
+    char slash = 0;
+    std::istringstream in(text);
+    if (!(in >> index >> slash >> count) || slash != '/' || !in.eof() || count < 1 || index < 1 ||
+        index > count)
+        throw UsageError("--shard: expected I/N with 1 <= I <= N, got '" + text + "'");
+    return {index, count};
+}
+
+std::string RecordingName(const AttemptResult& a) {
+    std::string player = a.spec.player;
+    if (player.starts_with("script:"))
+        player = "script-" + fs::path(player.substr(7)).stem().string();
+    for (char& c : player) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-')
+            c = '_';
+    }
+    return a.name + "-" + player + "-" + std::to_string(a.spec.seed) + ".session";
+}
+
+std::string WithoutRecording(AttemptResult a) {
+    a.recording.clear();
+    return ToJsonLine(a);
+}
+
+// --- the worker -----------------------------------------------------------------------------
+
+int RunWorker(const LabOptions& options) {
+    const AttemptLimits limits{options.timeLimit, options.stalemate};
+    const fs::path dataDir = Scratch("data");
+    const fs::path recordings = fs::path(options.out) / "recordings";
+    for (std::string line; std::getline(std::cin, line);) {
+        const std::vector<std::string> fields = Split(line, '\t');
+        if (fields.size() != 3) {
+            std::cerr << "lab worker: bad job line '" << line << "'\n";
+            return 2;
+        }
+        AttemptSpec spec{std::stoi(fields[0]), fields[2], std::stoull(fields[1])};
+        AttemptResult result = RunAttempt(spec, limits, dataDir);
+        const bool record =
+            options.recordings == "all" || (options.recordings == "problems" && result.Problem());
+        if (record) {
+            fs::create_directories(recordings);
+            const std::string name = RecordingName(result);
+            AttemptResult again = RunAttempt(spec, limits, dataDir, recordings / name);
+            again.recording = "recordings/" + name;
+            if (WithoutRecording(again) != WithoutRecording(result)) {
+                again.failed.push_back({"not-deterministic", again.frames, again.time, "",
+                                        "playing the attempt again gave another game: first " +
+                                            result.result + " after " + std::to_string(result.frames) +
+                                            " frames"});
+            }
+            result = std::move(again);
+        }
+        std::cout << ToJsonLine(result) << std::endl;
+    }
+    std::error_code ignored;
+    fs::remove_all(dataDir, ignored);
+    return 0;
+}
+
+// --- the run --------------------------------------------------------------------------------
+
+class Progress {
+public:
+    explicit Progress(std::size_t total)
+        : total_(total), start_(Clock::now()), tty_(::isatty(STDERR_FILENO)) {}
+
+    void Update(std::size_t done) {
+        const auto now = Clock::now();
+        if (done < total_ && now - shown_ < std::chrono::milliseconds(200))
+            return;
+        shown_ = now;
+        const double seconds = std::chrono::duration<double>(now - start_).count();
+        const double rate = seconds > 0 ? done / seconds : 0;
+        const double left = rate > 0 ? (total_ - done) / rate : 0;
+        char line[160];
+        std::snprintf(line, sizeof line, "lab: %zu/%zu attempts, %.1f per s, %.0f s left", done, total_, rate,
+                      left);
+        if (tty_) {
+            std::cerr << '\r' << line << "\033[K" << std::flush;
+            if (done == total_)
+                std::cerr << '\n';
+        } else if (done == total_ || done * 10 / total_ != lastTenth_) {
+            lastTenth_ = done * 10 / total_;
+            std::cerr << line << '\n';
+        }
+    }
+    double Seconds() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::size_t total_;
+    Clock::time_point start_, shown_{};
+    bool tty_;
+    std::size_t lastTenth_ = 0;
+};
+
+void WriteFile(const fs::path& file, const std::string& text) {
+    const fs::path temporary = file.string() + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary);
+        out << text;
+        out.flush();
+        if (!out)
+            throw std::runtime_error(file.string() + ": cannot be written");
+    }
+    fs::rename(temporary, file);
+}
+
+std::string JoinCommand(int argc, const char* const* argv) {
+    std::string command = "skyhand";
+    for (int i = 0; i < argc; ++i)
+        command += std::string(" ") + argv[i];
+    return command;
+}
+
+// attempts.jsonl, report.html and the summary; the exit status.
+int Publish(std::vector<AttemptResult> attempts, const fs::path& out, const std::string& command,
+            double wallSeconds) {
+    std::sort(attempts.begin(), attempts.end(), AttemptBefore);
+    std::string lines;
+    for (const AttemptResult& a : attempts)
+        lines += ToJsonLine(a) + "\n";
+    WriteFile(out / "attempts.jsonl", lines);
+
+    std::set<int> levels;
+    for (const AttemptResult& a : attempts)
+        levels.insert(a.spec.level);
+    std::vector<LevelMap> maps;
+    for (int level : levels)
+        maps.push_back(ReadLevelMap(level, Scratch("map")));
+    const ReportInfo info{command, out.string()};
+    WriteFile(out / "report.html", RenderReport(attempts, maps, info));
+
+    // The summary: one line per level, then the totals.
+    int failed = 0, stalemates = 0;
+    std::printf("%-10s", "level");
+    const std::vector<PlayerStats> stats = Summarise(attempts);
+    std::vector<std::string> players;
+    for (const PlayerStats& s : stats) {
+        if (std::find(players.begin(), players.end(), s.player) == players.end())
+            players.push_back(s.player);
+    }
+    for (const std::string& p : players)
+        std::printf(" %16.16s", p.c_str());
+    std::printf("  stalemates  failed\n");
+    for (int level : levels) {
+        int levelStale = 0, levelFailed = 0;
+        std::string name;
+        std::map<std::string, const PlayerStats*> byPlayer;
+        for (const PlayerStats& s : stats) {
+            if (s.level != level)
+                continue;
+            byPlayer[s.player] = &s;
+            name = s.name;
+            levelStale += s.stalemates;
+            levelFailed += s.failed;
+        }
+        std::printf("%-10s", name.c_str());
+        for (const std::string& p : players) {
+            const PlayerStats* s = byPlayer.count(p) ? byPlayer[p] : nullptr;
+            if (s == nullptr) {
+                std::printf(" %16s", "-");
+                continue;
+            }
+            char cell[32];
+            std::snprintf(cell, sizeof cell, "%d/%d won %3.0f%%", s->wins, s->attempts,
+                          s->attempts ? 100.0 * s->wins / s->attempts : 0.0);
+            std::printf(" %16s", cell);
+        }
+        std::printf("  %10d  %6d\n", levelStale, levelFailed);
+        stalemates += levelStale;
+        failed += levelFailed;
+    }
+    std::printf("%zu attempts", attempts.size());
+    if (wallSeconds > 0)
+        std::printf(" in %.1f s (%.1f per s)", wallSeconds, attempts.size() / wallSeconds);
+    std::printf("; %d stalemates; %d with failed checks\n", stalemates, failed);
+    int shown = 0;
+    for (const AttemptResult& a : attempts) {
+        for (const CheckFailure& f : a.failed) {
+            if (++shown > 10)
+                break;
+            std::printf("  FAILED %s %s seed %llu frame %lld: %s %s %s\n", a.name.c_str(),
+                        a.spec.player.c_str(), static_cast<unsigned long long>(a.spec.seed), f.frame,
+                        f.check.c_str(), f.unit.c_str(), f.detail.c_str());
+            if (!a.recording.empty())
+                std::printf("    %s\n", ReplayCommand(info, a).c_str());
+        }
+    }
+    if (shown > 10)
+        std::printf("  ... and more in the report\n");
+    std::printf("attempts: %s\nreport:   %s\n", (out / "attempts.jsonl").c_str(),
+                (out / "report.html").c_str());
+    std::fflush(stdout);
+    return failed > 0 ? 1 : 0;
+}
+
+int RunAttempts(const LabOptions& options, const std::string& command) {
+    const int catalogue = CatalogueSize(Scratch("catalogue"));
+    const std::vector<int> levels = ResolveLevels(options.levels, catalogue);
+    const std::vector<std::string> players = Split(options.players, ',');
+    if (players.empty())
+        throw UsageError("--players: no player model given");
+    for (const std::string& player : players) {
+        if (!IsPlayerSpec(player))
+            throw UsageError("--players: unknown player '" + player +
+                             "' (wait, random, greedy or script:FILE)");
+        if (player.starts_with("script:")) {
+            for (int level : levels)
+                platform::PointerScript::Load(ScriptFileFor(player, level));  // errors name file and line
+        }
+    }
+    const auto [shard, shards] = ParseShard(options.shard);
+
+    std::vector<AttemptResult> specs;  // in canonical order
+    for (int level : levels) {
+        for (const std::string& player : players) {
+            const long long first = options.seed.value_or(1);
+            const long long count = options.seed ? 1 : options.seeds;
+            for (long long seed = first; seed < first + count; ++seed) {
+                AttemptResult a;
+                a.spec = {level, player, static_cast<std::uint64_t>(seed)};
+                specs.push_back(a);
+            }
+        }
+    }
+    std::sort(specs.begin(), specs.end(), AttemptBefore);
+    std::vector<AttemptSpec> mine;
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        if (static_cast<int>(i % shards) == shard - 1)
+            mine.push_back(specs[i].spec);
+    }
+
+    const fs::path out = options.out;
+    fs::create_directories(out);
+    fs::remove_all(out / "recordings");
+    std::vector<std::string> jobs;
+    for (const AttemptSpec& s : mine)
+        jobs.push_back(std::to_string(s.level) + "\t" + std::to_string(s.seed) + "\t" + s.player);
+    WorkerPoolOptions pool;
+    pool.workers = options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+    pool.arguments = {"lab",          "--worker",
+                      "--out",        options.out,
+                      "--recordings", options.recordings,
+                      "--time-limit", std::to_string(options.timeLimit),
+                      "--stalemate",  std::to_string(options.stalemate)};
+    pool.logDir = out / "logs";
+    fs::remove_all(pool.logDir);
+    Progress progress(jobs.size());
+    std::cerr << "lab: " << jobs.size() << " attempts (" << levels.size() << " levels, " << players.size()
+              << " players" << (shards > 1 ? ", shard " + options.shard : std::string()) << ") on "
+              << std::min<std::size_t>(pool.workers, jobs.size()) << " workers\n";
+    const auto answers = RunJobs(jobs, pool, [&](std::size_t done) { progress.Update(done); });
+
+    std::vector<AttemptResult> attempts;
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        if (answers[i]) {
+            attempts.push_back(FromJsonLine(*answers[i], "worker answer"));
+            continue;
+        }
+        AttemptResult lost;
+        lost.spec = mine[i];
+        lost.name = LevelBuilder::GetLevelName(mine[i].level);
+        lost.result = "error";
+        lost.failed.push_back(
+            {"error", 0, 0, "",
+             "the worker process died during the attempt (see " + (out / "logs").string() + ")"});
+        attempts.push_back(lost);
+    }
+    return Publish(std::move(attempts), out, command, progress.Seconds());
+}
+
+int Merge(const LabOptions& options, const std::string& command) {
+    const fs::path out = options.out;
+    fs::create_directories(out / "recordings");
+    std::map<std::tuple<int, std::string, std::uint64_t>, AttemptResult> attempts;
+    for (const std::string& dir : options.mergeDirs) {
+        for (AttemptResult& a : ReadAttempts((fs::path(dir) / "attempts.jsonl").string())) {
+            if (!a.recording.empty() && fs::weakly_canonical(dir) != fs::weakly_canonical(out))
+                fs::copy_file(fs::path(dir) / a.recording, out / a.recording,
+                              fs::copy_options::overwrite_existing);
+            const auto key = std::make_tuple(a.spec.level, a.spec.player, a.spec.seed);
+            const auto [it, fresh] = attempts.emplace(key, a);
+            if (!fresh && ToJsonLine(it->second) != ToJsonLine(a))
+                throw std::runtime_error(dir + ": " + a.name + " " + a.spec.player + " seed " +
+                                         std::to_string(a.spec.seed) +
+                                         " differs from the same attempt of another "
+                                         "directory (were they made by different builds?)");
+        }
+    }
+    std::vector<AttemptResult> all;
+    for (auto& [key, a] : attempts)
+        all.push_back(std::move(a));
+    return Publish(std::move(all), out, command, 0);
+}
+
+}  // namespace
+
+int RunLab(int argc, const char* const* argv) {
+    LabOptions options;
+    CLI::App cli{
+        "Plays every chosen level once per seed and per player model, headless, checks every frame "
+        "and writes DIR/attempts.jsonl and DIR/report.html. See docs/lab.md.",
+        "skyhand lab"};
+    cli.add_option("levels", options.levels, "Levels: numbers, ranges (2-5) or names (Level_3); default all");
+    cli.add_option("--seeds", options.seeds, "Seeds per level and player: 1..N (default 20)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--seed", options.seed, "Play only this seed (to look at one attempt again)");
+    cli.add_option(
+        "--players", options.players,
+        "Player models, comma separated: wait, random, greedy, script:FILE ({level} in FILE is the "
+        "level number); default wait,random,greedy");
+    cli.add_option("--jobs", options.jobs, "Worker processes (default: one per processor)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--out", options.out,
+                   "Where attempts.jsonl, report.html and recordings go (default lab-out)");
+    cli.add_option("--shard", options.shard,
+                   "Play only slice I of N of the attempts (for runs over several hosts)");
+    cli.add_option("--recordings", options.recordings,
+                   "Session recordings to keep: problems (failed checks, stalemates; default), all, none")
+        ->check(CLI::IsMember({"problems", "all", "none"}));
+    cli.add_option("--time-limit", options.timeLimit, "Game seconds an attempt may take (default 180)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--stalemate", options.stalemate,
+                   "Game seconds without a health change that make a stalemate (default 30)")
+        ->check(CLI::PositiveNumber);
+    cli.add_flag("--worker", options.worker, "Internal: play the attempts read from standard input")
+        ->group("");
+    CLI::App* merge = cli.add_subcommand("merge", "Join the outputs of several shards into one report");
+    merge->add_option("dirs", options.mergeDirs, "Output folders of the shards")->required();
+    merge->add_option("--out", options.out, "Where the joined attempts.jsonl and report.html go")->required();
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "skyhand lab: " << e.what() << "\nRun 'skyhand lab --help' for the options.\n";
+        return 2;
+    }
+    const std::string command = JoinCommand(argc, argv);
+    try {
+        if (options.worker)
+            return RunWorker(options);
+        if (merge->parsed())
+            return Merge(options, command);
+        return RunAttempts(options, command);
+    } catch (const UsageError& e) {
+        std::cerr << "skyhand lab: " << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "skyhand lab: " << e.what() << "\n";
+        return 2;
+    }
+}
+
+}  // namespace lab

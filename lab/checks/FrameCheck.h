@@ -1,0 +1,46 @@
+#pragma once
+// Checks run at the end of every frame of a lab attempt. Each looks at the units as they stand
+// and reports what must never happen; the attempt keeps the first report of each check.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Character;
+
+namespace platform {
+class World;
+}
+
+namespace lab {
+
+class Battlefield;
+
+struct CheckFailure {
+    std::string check;    // "inside-obstacle", "off-mesh", "not-finite", "health", "stacked", "dead-acting"
+    long long frame = 0;  // frame of the session (as a recording numbers it)
+    double time = 0;      // game seconds since the level started
+    std::string unit;     // the unit's object name
+    std::string detail;
+};
+
+struct FrameView {
+    platform::World& world;
+    const Battlefield& field;
+    const std::vector<Character*>& units;  // every shown unit of the level, in scene order
+    long long frame = 0;
+    double time = 0;
+};
+
+class FrameCheck {
+public:
+    virtual ~FrameCheck() = default;
+    virtual void Check(const FrameView& view, std::vector<CheckFailure>& failures) = 0;
+};
+
+// The lab's checks of the units: none inside an obstacle or off the navigation mesh, nothing
+// not finite, health within 0 and the unit's maximum, no two living standing units on one point
+// for more than a second, no dead unit moving or leaving its death.
+std::vector<std::unique_ptr<FrameCheck>> MakeUnitChecks();
+
+}  // namespace lab

@@ -1,0 +1,38 @@
+#pragma once
+// A simple sensible player. In order of need, whenever the hand is free:
+//   1. a hostage of the step with no hero beside it: the nearest swordsman is carried to it;
+//   2. an archer with an enemy swordsman at its side: it is carried back, out of the melee;
+//   3. a swordsman standing idle, or losing its fight (less of its health left than its foe
+//      has), is carried next to the weakest enemy it can land by.
+// It never drops a unit where it cannot land (off the mesh or inside an obstacle), lets a unit
+// it moved fight for a while before moving it again, and its seed only varies how quickly it
+// reacts and which side of a target it lands on.
+
+#include <map>
+
+#include "lab/players/HandPlayer.h"
+#include "lab/players/LabRandom.h"
+
+namespace lab {
+
+class Battlefield;
+
+class GreedyPlayer final : public HandPlayer {
+public:
+    explicit GreedyPlayer(std::uint64_t seed) : random_(seed) {}
+
+protected:
+    std::optional<HandMove> Decide(platform::World& world, GameRoot& root, double now) override;
+
+private:
+    // A landing spot beside `target`, towards `from`, that a unit can land on.
+    std::optional<platform::Vector3> SpotBeside(const Battlefield& field, const platform::Vector3& target,
+                                                const platform::Vector3& from, float distance);
+    bool Rested(const Character* unit, double now) const;
+
+    LabRandom random_;
+    double nextLookAt_ = 0;
+    std::map<const Character*, double> movedAt_;
+};
+
+}  // namespace lab

@@ -1,0 +1,42 @@
+#include "lab/players/PlayerModel.h"
+
+#include <stdexcept>
+
+#include "lab/players/GreedyPlayer.h"
+#include "lab/players/RandomPlayer.h"
+#include "lab/players/ScriptPlayer.h"
+#include "lab/players/WaitPlayer.h"
+
+namespace lab {
+namespace {
+
+constexpr std::string_view kScriptPrefix = "script:";
+
+}  // namespace
+
+bool IsPlayerSpec(const std::string& spec) {
+    return spec == "wait" || spec == "random" || spec == "greedy" ||
+           (spec.starts_with(kScriptPrefix) && spec.size() > kScriptPrefix.size());
+}
+
+std::string ScriptFileFor(const std::string& spec, int level) {
+    std::string file = spec.substr(kScriptPrefix.size());
+    const std::string number = std::to_string(level);
+    for (std::size_t at = file.find("{level}"); at != std::string::npos; at = file.find("{level}", at))
+        file.replace(at, 7, number);
+    return file;
+}
+
+std::unique_ptr<PlayerModel> MakePlayer(const std::string& spec, int level, std::uint64_t seed) {
+    if (spec == "wait")
+        return std::make_unique<WaitPlayer>();
+    if (spec == "random")
+        return std::make_unique<RandomPlayer>(seed);
+    if (spec == "greedy")
+        return std::make_unique<GreedyPlayer>(seed);
+    if (IsPlayerSpec(spec))
+        return std::make_unique<ScriptPlayer>(ScriptFileFor(spec, level));
+    throw std::invalid_argument("unknown player '" + spec + "' (wait, random, greedy or script:FILE)");
+}
+
+}  // namespace lab

@@ -1,0 +1,39 @@
+#pragma once
+// A player of the lab: something that moves the pointer during one level attempt. Each model is
+// seeded, so the same (level, player, seed) always plays the same game.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/Time.h"
+#include "platform/input/Pointer.h"
+
+namespace platform {
+class World;
+}
+
+namespace lab {
+
+class PlayerModel {
+public:
+    virtual ~PlayerModel() = default;
+
+    // The pointer for the frame now starting. `levelClock` counts from the frame the level's
+    // game root was first seen; `previous` is the pointer of the frame before.
+    virtual platform::PointerState ReadFrame(platform::World& world, const platform::FrameClock& levelClock,
+                                             const platform::PointerState& previous) = 0;
+};
+
+// "wait", "random", "greedy" or "script:FILE" (FILE may hold {level}, replaced by the level
+// number). Throws std::invalid_argument for an unknown model, and the pointer script's error
+// for a script that does not load.
+std::unique_ptr<PlayerModel> MakePlayer(const std::string& spec, int level, std::uint64_t seed);
+
+// Whether `spec` names a player model (the script file is not opened).
+bool IsPlayerSpec(const std::string& spec);
+
+// The script file a "script:FILE" player plays on `level`.
+std::string ScriptFileFor(const std::string& spec, int level);
+
+}  // namespace lab
