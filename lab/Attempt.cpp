@@ -64,7 +64,8 @@ bool Living(const Character& unit) {
 // Everything watched over the frames of one attempt.
 class AttemptWatch {
 public:
-    AttemptWatch(AttemptResult& result, const AttemptLimits& limits) : result_(result), limits_(limits) {}
+    AttemptWatch(platform::World& world, AttemptResult& result, const AttemptLimits& limits)
+        : result_(result), limits_(limits), checks_(MakeUnitChecks(world)) {}
 
     // After a frame of the level; true when the attempt is over.
     bool AfterFrame(platform::World& world, GameRoot& root, double now) {
@@ -165,7 +166,7 @@ private:
     AttemptResult& result_;
     AttemptLimits limits_;
     std::optional<Battlefield> field_;
-    std::vector<std::unique_ptr<FrameCheck>> checks_ = MakeUnitChecks();
+    std::vector<std::unique_ptr<FrameCheck>> checks_;
     std::set<std::string> reported_;
     std::map<const Character*, bool> alive_;
     decltype(GOD::target) carried_;
@@ -212,7 +213,7 @@ AttemptResult RunAttempt(const AttemptSpec& spec, const AttemptLimits& limits,
                 recorder = std::make_unique<app::SessionRecorder>(world, recordTo, spec.level);
                 result.recording = recordTo.string();
             }
-            AttemptWatch watch(result, limits);
+            AttemptWatch watch(world, result, limits);
             game.Start();
             std::optional<platform::FrameClock> levelStart;
             for (;;) {

@@ -38,9 +38,12 @@ public:
     virtual void Check(const FrameView& view, std::vector<CheckFailure>& failures) = 0;
 };
 
-// The lab's checks of the units: none inside an obstacle or off the navigation mesh, nothing
-// not finite, health within 0 and the unit's maximum, no two living standing units on one point
-// for more than a second, no dead unit moving or leaving its death.
-std::vector<std::unique_ptr<FrameCheck>> MakeUnitChecks();
+// Every check the lab runs: the battlefield checks (tools/checks: no unit inside an obstacle or
+// off the mesh, nothing not finite, health within its bounds, no two units on one point for more
+// than a second) and no dead unit moving or leaving its death.
+std::vector<std::unique_ptr<FrameCheck>> MakeUnitChecks(platform::World& world);
+
+std::unique_ptr<FrameCheck> MakeBattlefieldCheck(platform::World& world);
+std::unique_ptr<FrameCheck> MakeDeadUnitCheck();
 
 }  // namespace lab

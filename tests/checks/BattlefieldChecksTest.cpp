@@ -79,6 +79,22 @@ TEST(BattlefieldChecks, EachUnsoundStateIsNamed) {
     }
 }
 
+TEST(BattlefieldChecks, ADeadHeroStillHealingIsSound) {
+    FightScene fight;
+    BattlefieldChecks checks(fight.world());
+    Character& unit = *fight.Units().front();
+    unit.Hit(unit.MaxHealth() + 10, nullptr);
+    fight.world().Step();
+    ASSERT_EQ(unit.CurrentState(), UnitState::Death);
+    // The heroes' regeneration goes on raising a dead hero's health.
+    unit.SetHealth(unit.MaxHealth() * 0.5f);
+    fight.world().Step();
+    EXPECT_FALSE(Mentions(checks.AfterFrame(), "has health"));
+    unit.SetHealth(unit.MaxHealth() + 1);
+    fight.world().Step();
+    EXPECT_TRUE(Mentions(checks.AfterFrame(), "has health"));
+}
+
 TEST(BattlefieldChecks, TwoUnitsOnOnePointCountOnlyAfterTheGrace) {
     FightScene fight;
     BattlefieldChecks checks(fight.world());

@@ -72,10 +72,11 @@ bool BattlefieldChecks::HealthInBounds(const Character& unit) {
     // Before it is woken a unit has not taken its template's health yet.
     if (!unit.isInited)
         return std::isfinite(health);
-    // The killing hit may take health below zero (an explosion to minus infinity); a unit still
+    // The killing hit may take health below zero (an explosion to minus infinity), and the
+    // heroes' regeneration goes on raising a dead hero's health towards its maximum; a unit still
     // in play has some left, never more than its maximum.
     if (unit.CurrentState() == UnitState::Death)
-        return health <= 0;
+        return health <= unit.MaxHealth();
     return health > 0 && health <= unit.MaxHealth();
 }
 

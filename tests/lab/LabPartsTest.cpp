@@ -1,0 +1,114 @@
+// The lab's statistics, its attempt lines and its summary of attempts.
+
+#include <gtest/gtest.h>
+
+#include "lab/AttemptJson.h"
+#include "lab/Report.h"
+#include "lab/Stats.h"
+
+namespace {
+
+TEST(LabStats, WilsonIntervalsOfKnownCounts) {
+    struct Case {
+        int wins, trials;
+        double low, high;
+    };
+    // Worked values of the 95 % Wilson score interval.
+    const Case cases[] = {{0, 10, 0.0, 0.2775}, {5, 10, 0.2366, 0.7634},   {10, 10, 0.7225, 1.0},
+                          {1, 1, 0.2065, 1.0},  {20, 200, 0.0657, 0.1494}, {0, 0, 0.0, 1.0}};
+    for (const Case& c : cases) {
+        const lab::Interval ci = lab::WilsonInterval(c.wins, c.trials);
+        EXPECT_NEAR(ci.low, c.low, 1e-4) << c.wins << "/" << c.trials;
+        EXPECT_NEAR(ci.high, c.high, 1e-4) << c.wins << "/" << c.trials;
+    }
+}
+
+TEST(LabStats, QuantilesInterpolateBetweenOrderedValues) {
+    EXPECT_EQ(lab::Quantile({}, 0.5), 0);
+    EXPECT_EQ(lab::Quantile({7}, 0.25), 7);
+    EXPECT_EQ(lab::Quantile({4, 1, 3, 2}, 0.5), 2.5);
+    EXPECT_EQ(lab::Quantile({4, 1, 3, 2}, 0.0), 1);
+    EXPECT_EQ(lab::Quantile({4, 1, 3, 2}, 1.0), 4);
+    EXPECT_DOUBLE_EQ(lab::Quantile({10, 20, 30, 40, 50}, 0.25), 20);
+}
+
+lab::AttemptResult Sample() {
+    lab::AttemptResult a;
+    a.spec = {3, "script:tests/e2e/scripts/Level_{level}.pointer", 17};
+    a.name = "Level_3";
+    a.result = "lost";
+    a.time = 41.2666666667;
+    a.frames = 2518;
+    a.heroesLeft = 0;
+    a.enemiesLeft = 2;
+    a.drops = 1;
+    a.failed.push_back({"stacked", 1200, 18.3000001, "Hero \"Sword\" 1", "shares a point"});
+    a.heroDeaths = {{1.234f, -8.5f}};
+    a.landings = {{0.5f, -7.25f}};
+    a.recording = "recordings/Level_3-script-17.session";
+    return a;
+}
+
+TEST(LabAttemptLine, ReadsBackToTheSameBytesWithRoundedNumbers) {
+    const std::string line = lab::ToJsonLine(Sample());
+    EXPECT_NE(line.find("\"time\":41.267,"), std::string::npos) << line;
+    EXPECT_NE(line.find("\"hero_deaths\":[[1.23,-8.5]]"), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    EXPECT_TRUE(line.starts_with("{\"level\":3,\"name\":\"Level_3\",\"player\":")) << "keys in a fixed order";
+    const lab::AttemptResult back = lab::FromJsonLine(line, "test");
+    EXPECT_EQ(back.spec, Sample().spec);
+    EXPECT_EQ(back.failed.at(0).unit, "Hero \"Sword\" 1");
+    EXPECT_EQ(lab::ToJsonLine(back), line);
+}
+
+TEST(LabAttemptLine, ABadLineNamesWhereItIs) {
+    for (const char* bad : {"", "{\"level\":1}", "not json", "{\"level\":\"one\",\"name\":\"x\"}"}) {
+        try {
+            lab::FromJsonLine(bad, "run/attempts.jsonl:7");
+            ADD_FAILURE() << "accepted: " << bad;
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with("run/attempts.jsonl:7: ")) << e.what();
+        }
+    }
+}
+
+TEST(LabSummary, CountsEachLevelAndPlayer) {
+    std::vector<lab::AttemptResult> attempts;
+    const struct {
+        const char* player;
+        const char* result;
+        double time;
+        int heroes;
+        bool failed;
+    } rows[] = {{"greedy", "won", 30, 2, false},
+                {"greedy", "won", 50, 1, false},
+                {"greedy", "lost", 10, 0, true},
+                {"greedy", "stalemate", 90, 1, false},
+                {"wait", "lost", 20, 0, false}};
+    std::uint64_t seed = 1;
+    for (const auto& r : rows) {
+        lab::AttemptResult a;
+        a.spec = {1, r.player, seed++};
+        a.name = "Level_1";
+        a.result = r.result;
+        a.time = r.time;
+        a.heroesLeft = r.heroes;
+        if (r.failed)
+            a.failed.push_back({"off-mesh", 5, 0.1, "u", "d"});
+        attempts.push_back(a);
+    }
+    const auto stats = lab::Summarise(attempts);
+    ASSERT_EQ(stats.size(), 2u);
+    const lab::PlayerStats& greedy = stats[0];
+    EXPECT_EQ(greedy.player, "greedy");
+    EXPECT_EQ(greedy.attempts, 4);
+    EXPECT_EQ(greedy.wins, 2);
+    EXPECT_EQ(greedy.stalemates, 1);
+    EXPECT_EQ(greedy.failed, 1);
+    EXPECT_EQ(greedy.timeMedian, 30) << "the median of the attempts that ended with a result";
+    EXPECT_EQ(greedy.heroesLeft, 1.5) << "the mean over the won attempts";
+    EXPECT_NEAR(greedy.winLow, lab::WilsonInterval(2, 4).low, 1e-12);
+    EXPECT_EQ(stats[1].wins, 0);
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+// Whole runs of `skyhand lab`: the same attempts give the same bytes however they are spread over
+// workers or shards, and a fixture catalogue's walled unit and stalemate are reported with
+// replays that reproduce them and a report that says so in numbers.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "lab/AttemptJson.h"
+#include "lab/Stats.h"
+#include "tests/lab/LabReportReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+};
+
+// Runs a shell command line in `dir`, its standard error left to the test's log.
+Outcome Shell(const std::string& command, const fs::path& dir = fs::current_path()) {
+    Outcome run;
+    const std::string line = "cd '" + dir.string() + "' && " + command;
+    FILE* pipe = ::popen(line.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    std::array<char, 4096> chunk;
+    while (std::fgets(chunk.data(), chunk.size(), pipe) != nullptr)
+        run.out += chunk.data();
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string Lab(const std::string& arguments) {
+    return std::string(SKYHAND_BINARY) + " lab " + arguments;
+}
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class TempDir {
+public:
+    TempDir()
+        : path_(fs::temp_directory_path() /
+                ("skyhand-lab-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    static inline int counter_ = 0;
+    fs::path path_;
+};
+
+// Level 2 (two steps), with the models that use the dice.
+const std::string kRun = "2 --players random,greedy --seeds 3";
+
+TEST(LabRun, TheSameAttemptsGiveTheSameLinesOnAnyNumberOfWorkers) {
+    TempDir dir;
+    const Outcome three = Shell(Lab(kRun + " --jobs 3 --out " + (dir.path() / "a").string()));
+    const Outcome one = Shell(Lab(kRun + " --jobs 1 --out " + (dir.path() / "b").string()));
+    ASSERT_EQ(three.status, 0) << three.out;
+    ASSERT_EQ(one.status, 0) << one.out;
+    const std::string lines = Read(dir.path() / "a" / "attempts.jsonl");
+    EXPECT_EQ(lines, Read(dir.path() / "b" / "attempts.jsonl"));
+    const auto attempts = lab::ReadAttempts((dir.path() / "a" / "attempts.jsonl").string());
+    ASSERT_EQ(attempts.size(), 6u);
+
+    // One attempt alone, in a fresh lab, is the same line again.
+    const Outcome single =
+        Shell(Lab("2 --players greedy --seed 2 --jobs 1 --out " + (dir.path() / "c").string()));
+    ASSERT_EQ(single.status, 0) << single.out;
+    std::istringstream all(lines);
+    std::string line, greedy2;
+    while (std::getline(all, line)) {
+        if (line.find("\"player\":\"greedy\",\"seed\":2,") != std::string::npos)
+            greedy2 = line + "\n";
+    }
+    EXPECT_EQ(Read(dir.path() / "c" / "attempts.jsonl"), greedy2);
+}
+
+TEST(LabRun, ThreeShardsMergedEqualTheWholeRun) {
+    TempDir dir;
+    const Outcome whole = Shell(Lab(kRun + " --jobs 2 --out " + (dir.path() / "whole").string()));
+    ASSERT_EQ(whole.status, 0) << whole.out;
+    std::string shards;
+    for (int i = 1; i <= 3; ++i) {
+        const fs::path out = dir.path() / ("shard" + std::to_string(i));
+        const Outcome shard =
+            Shell(Lab(kRun + " --jobs 1 --shard " + std::to_string(i) + "/3 --out " + out.string()));
+        ASSERT_EQ(shard.status, 0) << shard.out;
+        EXPECT_EQ(lab::ReadAttempts((out / "attempts.jsonl").string()).size(), 2u) << "shard " << i;
+        shards += " " + out.string();
+    }
+    const Outcome merged = Shell(Lab("merge" + shards + " --out " + (dir.path() / "merged").string()));
+    ASSERT_EQ(merged.status, 0) << merged.out;
+    EXPECT_EQ(Read(dir.path() / "merged" / "attempts.jsonl"), Read(dir.path() / "whole" / "attempts.jsonl"));
+
+    // The two reports differ only in the command that made them.
+    const auto a = lab_test::ReadReport((dir.path() / "whole" / "report.html").string());
+    const auto b = lab_test::ReadReport((dir.path() / "merged" / "report.html").string());
+    ASSERT_EQ(a.rows.size(), 2u);
+    ASSERT_EQ(a.rows.size(), b.rows.size());
+    for (std::size_t i = 0; i < a.rows.size(); ++i) {
+        EXPECT_EQ(a.rows[i].player, b.rows[i].player);
+        EXPECT_EQ(a.rows[i].values, b.rows[i].values);
+    }
+    EXPECT_EQ(a.totals, b.totals);
+    EXPECT_EQ(a.mapCounts, b.mapCounts);
+}
+
+// A catalogue of two fixture levels over the shipped assets: in "Lab_Standoff" a hero and an
+// enemy who see only two metres stand far apart for ever; in "Lab_Walled" a hostage stands
+// inside a crate the level puts on top of it.
+class FixtureCatalogue : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path fixture = fs::path("tests/lab/fixture");
+        fs::copy("assets", root_.path() / "assets", fs::copy_options::recursive);
+        for (const auto& scene : fs::directory_iterator(fixture / "Scenes"))
+            fs::copy_file(scene.path(), root_.path() / "assets/Scenes" / scene.path().filename());
+        fs::copy_file(fixture / "Resources/Levels.asset", root_.path() / "assets/Resources/Levels.asset",
+                      fs::copy_options::overwrite_existing);
+    }
+    TempDir root_;
+};
+
+TEST_F(FixtureCatalogue, TheWalledUnitAndTheStalemateAreReportedWithReplaysThatReproduceThem) {
+    const Outcome run = Shell(Lab("--players wait --seeds 2 --stalemate 5 --jobs 2 --out out"), root_.path());
+    EXPECT_EQ(run.status, 1) << "a failed check fails the run\n" << run.out;
+    EXPECT_NE(run.out.find("FAILED Lab_Walled wait seed 1"), std::string::npos) << run.out;
+
+    const auto attempts = lab::ReadAttempts((root_.path() / "out/attempts.jsonl").string());
+    ASSERT_EQ(attempts.size(), 4u);
+    for (const lab::AttemptResult& a : attempts) {
+        SCOPED_TRACE(a.name + " seed " + std::to_string(a.spec.seed));
+        if (a.name == "Lab_Standoff") {
+            EXPECT_EQ(a.result, "stalemate");
+            EXPECT_TRUE(a.failed.empty()) << "a stalemate is a warning, not a failed check";
+            EXPECT_NEAR(a.time, 5.0, 0.05);
+            EXPECT_EQ(a.heroesLeft, 1);
+            EXPECT_EQ(a.enemiesLeft, 1);
+        } else {
+            ASSERT_EQ(a.failed.size(), 1u);
+            EXPECT_EQ(a.failed[0].check, "inside-obstacle");
+            EXPECT_EQ(a.failed[0].unit, "Walled Hostage");
+            EXPECT_NE(a.failed[0].detail.find("Crate"), std::string::npos);
+        }
+        // The recording replays to the same game, frame by frame, to the attempt's end.
+        ASSERT_FALSE(a.recording.empty());
+        const Outcome replay =
+            Shell(std::string(SKYHAND_BINARY) + " --headless --replay out/" + a.recording, root_.path());
+        EXPECT_EQ(replay.status, 0) << replay.out;
+        EXPECT_NE(replay.out.find("replay matched " + std::to_string(a.frames) + " frames"),
+                  std::string::npos)
+            << replay.out;
+    }
+
+    // The report holds the same numbers, and the replay commands it shows work as written.
+    const auto report = lab_test::ReadReport((root_.path() / "out/report.html").string());
+    EXPECT_EQ(report.totals.at("attempts"), 4);
+    EXPECT_EQ(report.totals.at("wins"), 2);
+    EXPECT_EQ(report.totals.at("failed"), 2);
+    EXPECT_EQ(report.totals.at("stalemates"), 2);
+    const lab_test::ReportRow* standoff = lab_test::FindRow(report, 1, "wait");
+    const lab_test::ReportRow* walled = lab_test::FindRow(report, 2, "wait");
+    ASSERT_NE(standoff, nullptr);
+    ASSERT_NE(walled, nullptr);
+    EXPECT_EQ(standoff->values.at("attempts"), 2);
+    EXPECT_EQ(standoff->values.at("wins"), 0);
+    EXPECT_EQ(standoff->values.at("stalemates"), 2);
+    EXPECT_EQ(standoff->values.at("failed"), 0);
+    EXPECT_EQ(walled->values.at("wins"), 2);
+    EXPECT_EQ(walled->values.at("failed"), 2);
+    EXPECT_EQ(walled->values.at("win-rate"), 1);
+    EXPECT_NEAR(walled->values.at("win-low"), lab::WilsonInterval(2, 2).low, 1e-5);
+    EXPECT_NEAR(walled->values.at("time-median"), attempts[2].time, 1e-3);
+    EXPECT_EQ(walled->values.at("heroes-left"), 2);
+    ASSERT_EQ(report.failures.size(), 2u);
+    EXPECT_EQ(report.failures[0].at("check"), "inside-obstacle");
+    EXPECT_EQ(report.failures[0].at("frame"), std::to_string(attempts[2].failed[0].frame));
+    EXPECT_EQ(report.stalemates.size(), 2u);
+    int replays = 0;
+    for (const std::string& command : report.commands) {
+        if (!command.starts_with("skyhand --headless --replay "))
+            continue;
+        ++replays;
+        const Outcome replay = Shell(SKYHAND_BINARY + command.substr(7), root_.path());
+        EXPECT_EQ(replay.status, 0) << command << "\n" << replay.out;
+    }
+    EXPECT_EQ(replays, 4) << "one for each failed check and each stalemate";
+}
+
+}  // namespace
