@@ -194,6 +194,7 @@ AttemptResult RunAttempt(const AttemptSpec& spec, const AttemptLimits& limits,
     {
         app::SessionOptions options;
         options.dataDir = dataDir;
+        options.assetsDir = limits.assetsDir;
         app::GameSession game(options);
         platform::World& world = game.world();
         PlayerData::Instance().SetCurrentLevel(spec.level);

@@ -25,6 +25,7 @@ struct AttemptSpec {
 };
 
 struct AttemptLimits {
+    std::filesystem::path assetsDir = "assets";  // the game's assets folder
     double maxSeconds = 180;       // game seconds from the level start; still going then: a failure
     double stalemateSeconds = 30;  // both sides alive and no health changed this long: a stalemate
 };

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/AssetsLocation.h"
 #include "lab/Attempt.h"
 #include "lab/AttemptJson.h"
 #include "lab/LevelMap.h"
@@ -39,6 +40,7 @@ struct LabOptions {
     std::string recordings = "problems";
     double timeLimit = 180;
     double stalemate = 30;
+    std::string assets;  // as given; empty: found beside the executable
     bool worker = false;
     std::vector<std::string> mergeDirs;
 };
@@ -132,7 +134,7 @@ std::string WithoutRecording(AttemptResult a) {
 // --- the worker -----------------------------------------------------------------------------
 
 int RunWorker(const LabOptions& options) {
-    const AttemptLimits limits{options.timeLimit, options.stalemate};
+    const AttemptLimits limits{app::FindAssets(options.assets), options.timeLimit, options.stalemate};
     const fs::path dataDir = Scratch("data");
     const fs::path recordings = fs::path(options.out) / "recordings";
     for (std::string line; std::getline(std::cin, line);) {
@@ -222,8 +224,10 @@ std::string JoinCommand(int argc, const char* const* argv) {
 }
 
 // attempts.jsonl, report.html and the summary; the exit status.
-int Publish(std::vector<AttemptResult> attempts, const fs::path& out, const std::string& command,
+int Publish(std::vector<AttemptResult> attempts, const LabOptions& options, const std::string& command,
             double wallSeconds) {
+    const fs::path out = options.out;
+    const fs::path assets = app::FindAssets(options.assets);
     std::sort(attempts.begin(), attempts.end(), AttemptBefore);
     std::string lines;
     for (const AttemptResult& a : attempts)
@@ -235,8 +239,8 @@ int Publish(std::vector<AttemptResult> attempts, const fs::path& out, const std:
         levels.insert(a.spec.level);
     std::vector<LevelMap> maps;
     for (int level : levels)
-        maps.push_back(ReadLevelMap(level, Scratch("map")));
-    const ReportInfo info{command, out.string()};
+        maps.push_back(ReadLevelMap(level, assets, Scratch("map")));
+    const ReportInfo info{command, out.string(), options.assets};
     WriteFile(out / "report.html", RenderReport(attempts, maps, info));
 
     // The summary: one line per level, then the totals.
@@ -304,7 +308,8 @@ int Publish(std::vector<AttemptResult> attempts, const fs::path& out, const std:
 }
 
 int RunAttempts(const LabOptions& options, const std::string& command) {
-    const int catalogue = CatalogueSize(Scratch("catalogue"));
+    const fs::path assets = app::FindAssets(options.assets);
+    const int catalogue = CatalogueSize(assets, Scratch("catalogue"));
     const std::vector<int> levels = ResolveLevels(options.levels, catalogue);
     const std::vector<std::string> players = Split(options.players, ',');
     if (players.empty())
@@ -348,6 +353,7 @@ int RunAttempts(const LabOptions& options, const std::string& command) {
     WorkerPoolOptions pool;
     pool.workers = options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
     pool.arguments = {"lab",          "--worker",
+                      "--assets",     fs::absolute(assets).string(),
                       "--out",        options.out,
                       "--recordings", options.recordings,
                       "--time-limit", std::to_string(options.timeLimit),
@@ -375,7 +381,7 @@ int RunAttempts(const LabOptions& options, const std::string& command) {
              "the worker process died during the attempt (see " + (out / "logs").string() + ")"});
         attempts.push_back(lost);
     }
-    return Publish(std::move(attempts), out, command, progress.Seconds());
+    return Publish(std::move(attempts), options, command, progress.Seconds());
 }
 
 int Merge(const LabOptions& options, const std::string& command) {
@@ -399,7 +405,7 @@ int Merge(const LabOptions& options, const std::string& command) {
     std::vector<AttemptResult> all;
     for (auto& [key, a] : attempts)
         all.push_back(std::move(a));
-    return Publish(std::move(all), out, command, 0);
+    return Publish(std::move(all), options, command, 0);
 }
 
 }  // namespace
@@ -432,11 +438,14 @@ int RunLab(int argc, const char* const* argv) {
     cli.add_option("--stalemate", options.stalemate,
                    "Game seconds without a health change that make a stalemate (default 30)")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--assets", options.assets, "The game's assets folder (default: the one beside the game)");
     cli.add_flag("--worker", options.worker, "Internal: play the attempts read from standard input")
         ->group("");
     CLI::App* merge = cli.add_subcommand("merge", "Join the outputs of several shards into one report");
     merge->add_option("dirs", options.mergeDirs, "Output folders of the shards")->required();
     merge->add_option("--out", options.out, "Where the joined attempts.jsonl and report.html go")->required();
+    merge->add_option("--assets", options.assets,
+                      "The game's assets folder, for the maps (default: beside the game)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -19,11 +19,12 @@ namespace lab {
 namespace {
 
 struct ScratchSession {
-    explicit ScratchSession(const std::filesystem::path& dir) : dir_(dir) {
+    ScratchSession(const std::filesystem::path& assets, const std::filesystem::path& dir) : dir_(dir) {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         app::SessionOptions options;
         options.dataDir = dir_;
+        options.assetsDir = assets;
         game = std::make_unique<app::GameSession>(options);
     }
     ~ScratchSession() {
@@ -37,13 +38,13 @@ struct ScratchSession {
 
 }  // namespace
 
-int CatalogueSize(const std::filesystem::path& scratch) {
-    ScratchSession session(scratch);
+int CatalogueSize(const std::filesystem::path& assets, const std::filesystem::path& scratch) {
+    ScratchSession session(assets, scratch);
     return GameSettings::Instance()->LevelsSettings->Count();
 }
 
-LevelMap ReadLevelMap(int level, const std::filesystem::path& scratch) {
-    ScratchSession session(scratch);
+LevelMap ReadLevelMap(int level, const std::filesystem::path& assets, const std::filesystem::path& scratch) {
+    ScratchSession session(assets, scratch);
     app::GameSession& game = *session.game;
     PlayerData::Instance().SetCurrentLevel(level);
     game.Start();

@@ -30,10 +30,10 @@ struct LevelMap {
     std::vector<MapUnit> units;
 };
 
-// Loads level `level` (catalogue position) on a throwaway data directory under `scratch`.
-LevelMap ReadLevelMap(int level, const std::filesystem::path& scratch);
+// Loads level `level` (catalogue position) from `assets` on a throwaway data directory `scratch`.
+LevelMap ReadLevelMap(int level, const std::filesystem::path& assets, const std::filesystem::path& scratch);
 
-// The number of levels in the shipped catalogue.
-int CatalogueSize(const std::filesystem::path& scratch);
+// The number of levels in the catalogue of `assets`.
+int CatalogueSize(const std::filesystem::path& assets, const std::filesystem::path& scratch);
 
 }  // namespace lab

@@ -161,7 +161,7 @@ void Problems(std::ostringstream& html, const std::vector<AttemptResult>& attemp
                  << "</td><td>" << f.frame << " (" << Number(f.time, 2) << " s)</td><td><b>"
                  << Escape(f.check) << "</b> " << Escape(f.unit) << ": " << Escape(f.detail)
                  << "</td><td><code>" << Escape(ReplayCommand(info, a)) << "</code><br><code>"
-                 << Escape(RerunCommand(a)) << "</code></td></tr>\n";
+                 << Escape(RerunCommand(info, a)) << "</code></td></tr>\n";
         }
     }
     if (failed == 0) {
@@ -186,7 +186,7 @@ void Problems(std::ostringstream& html, const std::vector<AttemptResult>& attemp
               << Escape(a.name) << "</td><td>" << Escape(a.spec.player) << "</td><td>" << a.spec.seed
               << "</td><td>" << Number(a.time, 1) << " s</td><td>" << a.heroesLeft << " / " << a.enemiesLeft
               << "</td><td><code>" << Escape(ReplayCommand(info, a)) << "</code><br><code>"
-              << Escape(RerunCommand(a)) << "</code></td></tr>\n";
+              << Escape(RerunCommand(info, a)) << "</code></td></tr>\n";
     }
     if (stalemates == 0)
         html << "<p class=\"good\">No stalemate.</p>\n";
@@ -304,12 +304,14 @@ std::string ReplayCommand(const ReportInfo& info, const AttemptResult& attempt) 
     if (attempt.recording.empty())
         return {};
     const std::string dir = info.outDir.empty() || info.outDir == "." ? "" : info.outDir + "/";
-    return "skyhand --headless --replay " + dir + attempt.recording;
+    const std::string assets = info.assets.empty() ? "" : "--assets " + info.assets + " ";
+    return "skyhand " + assets + "--headless --replay " + dir + attempt.recording;
 }
 
-std::string RerunCommand(const AttemptResult& a) {
-    return "skyhand lab " + std::to_string(a.spec.level) + " --players " + a.spec.player + " --seed " +
-           std::to_string(a.spec.seed) + " --out lab-rerun";
+std::string RerunCommand(const ReportInfo& info, const AttemptResult& a) {
+    const std::string assets = info.assets.empty() ? "" : " --assets " + info.assets;
+    return "skyhand lab " + std::to_string(a.spec.level) + assets + " --players " + a.spec.player +
+           " --seed " + std::to_string(a.spec.seed) + " --out lab-rerun";
 }
 
 std::string RenderReport(const std::vector<AttemptResult>& attempts, const std::vector<LevelMap>& maps,

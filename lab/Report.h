@@ -19,6 +19,7 @@ namespace lab {
 struct ReportInfo {
     std::string command;  // the command that made the attempts
     std::string outDir;   // where the recordings are, as the replay commands name it
+    std::string assets;   // the --assets given to the lab, if any: the replays need it too
 };
 
 // Per level and player.
@@ -36,7 +37,7 @@ std::vector<PlayerStats> Summarise(const std::vector<AttemptResult>& attempts);
 // The command that replays an attempt's recording (empty when it has none).
 std::string ReplayCommand(const ReportInfo& info, const AttemptResult& attempt);
 // The command that plays the attempt again in the lab.
-std::string RerunCommand(const AttemptResult& attempt);
+std::string RerunCommand(const ReportInfo& info, const AttemptResult& attempt);
 
 std::string RenderReport(const std::vector<AttemptResult>& attempts, const std::vector<LevelMap>& maps,
                          const ReportInfo& info);

@@ -146,7 +146,8 @@ protected:
 };
 
 TEST_F(FixtureCatalogue, TheWalledUnitAndTheStalemateAreReportedWithReplaysThatReproduceThem) {
-    const Outcome run = Shell(Lab("--players wait --seeds 2 --stalemate 5 --jobs 2 --out out"), root_.path());
+    const Outcome run =
+        Shell(Lab("--assets assets --players wait --seeds 2 --stalemate 5 --jobs 2 --out out"), root_.path());
     EXPECT_EQ(run.status, 1) << "a failed check fails the run\n" << run.out;
     EXPECT_NE(run.out.find("FAILED Lab_Walled wait seed 1"), std::string::npos) << run.out;
 
@@ -169,7 +170,8 @@ TEST_F(FixtureCatalogue, TheWalledUnitAndTheStalemateAreReportedWithReplaysThatR
         // The recording replays to the same game, frame by frame, to the attempt's end.
         ASSERT_FALSE(a.recording.empty());
         const Outcome replay =
-            Shell(std::string(SKYHAND_BINARY) + " --headless --replay out/" + a.recording, root_.path());
+            Shell(std::string(SKYHAND_BINARY) + " --assets assets --headless --replay out/" + a.recording,
+                  root_.path());
         EXPECT_EQ(replay.status, 0) << replay.out;
         EXPECT_NE(replay.out.find("replay matched " + std::to_string(a.frames) + " frames"),
                   std::string::npos)
@@ -202,7 +204,7 @@ TEST_F(FixtureCatalogue, TheWalledUnitAndTheStalemateAreReportedWithReplaysThatR
     EXPECT_EQ(report.stalemates.size(), 2u);
     int replays = 0;
     for (const std::string& command : report.commands) {
-        if (!command.starts_with("skyhand --headless --replay "))
+        if (!command.starts_with("skyhand --assets assets --headless --replay "))
             continue;
         ++replays;
         const Outcome replay = Shell(SKYHAND_BINARY + command.substr(7), root_.path());
