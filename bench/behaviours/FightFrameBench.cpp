@@ -1,7 +1,9 @@
-// One frame of a fight between two armies of swordsmen, archers and bombers, at 10, 25, 50 and
-// 100 units a side, with the frame's time split into the part spent inside the navigation and
+// One frame of a fight between two armies of swordsmen, archers and bombers, at 10, 25, 50, 100
+// and 200 units a side, with the frame's time split into the part spent inside the navigation and
 // physics libraries (path queries, destinations, the crowd step, ray casts) and the rest: the
-// behaviours, the units, their machines and routines, and the component host.
+// behaviours, the units, their machines and routines, and the component host. Beside the times:
+// the path queries of the target searches and the heap allocations made per frame (the program
+// counts every operator new).
 //
 // Each army is laid out in rows of ten, the two fronts 10 apart on open ground. After 1.5 s the
 // lines have met; the next 4 s of fighting are measured frame by frame, then the fight is set up
@@ -15,6 +17,7 @@
 #include <string>
 
 #include "bench/behaviours/LibraryClock.h"
+#include "bench/support/CountedAllocations.h"
 #include "tests/behaviours/FightScene.h"
 
 namespace {
@@ -78,6 +81,8 @@ void BM_FightFrame(benchmark::State& state) {
     double frameNs = 0;
     double libraryNs = 0;
     double libraryCalls = 0;
+    double pathQueries = 0;
+    double allocations = 0;
     double frames = 0;
     for (auto _ : state) {
         // A frame of a fight: once a side has fallen (small armies fall within the window), set
@@ -87,11 +92,14 @@ void BM_FightFrame(benchmark::State& state) {
             restart();
             state.ResumeTiming();
         }
+        const std::size_t allocationsBefore = bench_support::Allocations();
         const library_clock::Reading before = library_clock::Now();
         const std::uint64_t start = Nanoseconds();
         fight->world().Step();
         const std::uint64_t end = Nanoseconds();
         const library_clock::Reading after = library_clock::Now();
+        allocations += static_cast<double>(bench_support::Allocations() - allocationsBefore);
+        pathQueries += static_cast<double>(after.pathQueries - before.pathQueries);
         frameNs += static_cast<double>(end - start);
         libraryNs += static_cast<double>(after.nanoseconds - before.nanoseconds);
         libraryCalls += static_cast<double>(after.calls - before.calls);
@@ -111,10 +119,12 @@ void BM_FightFrame(benchmark::State& state) {
     state.counters["outside_pct"] = 100 * outsideUs / perFrameUs;
     state.counters["lib_calls"] = libraryCalls / frames;
     state.counters["timer_us"] = timerUs;
+    state.counters["path_queries"] = pathQueries / frames;
+    state.counters["allocs"] = allocations / frames;
     state.SetLabel(std::to_string(perSide) + " a side");
 }
 
-BENCHMARK(BM_FightFrame)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FightFrame)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

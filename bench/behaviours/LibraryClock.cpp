@@ -20,6 +20,7 @@ namespace {
 
 std::uint64_t g_nanoseconds = 0;  // in ticks
 std::uint64_t g_calls = 0;
+std::uint64_t g_pathQueries = 0;
 int g_depth = 0;
 
 std::uint64_t SteadyNanoseconds() {
@@ -76,7 +77,8 @@ private:
 }  // namespace
 
 Reading Now() {
-    return {static_cast<std::uint64_t>(static_cast<double>(g_nanoseconds) * NanosecondsPerTick()), g_calls};
+    return {static_cast<std::uint64_t>(static_cast<double>(g_nanoseconds) * NanosecondsPerTick()), g_calls,
+            g_pathQueries};
 }
 
 double OverheadPerCall() {
@@ -112,11 +114,19 @@ using platform::physics::LayerMask;
         return __real_##symbol args;            \
     }
 
-// Path queries, destinations and the crowd step: the bulk of the navigation's time.
-SKYHAND_WRAP(NavPathStatus,
-             _ZNK8platform8NavWorld13CalculatePathERKN3glm3vecILi3EfLNS1_9qualifierE0EEES6_RNS_7NavPathE,
-             (const NavWorld* self, const Vector3& from, const Vector3& to, NavPath& path),
-             (self, from, to, path))
+// Path queries, destinations and the crowd step: the bulk of the navigation's time. Path queries
+// are also counted on their own.
+extern "C" NavPathStatus
+__real__ZNK8platform8NavWorld13CalculatePathERKN3glm3vecILi3EfLNS1_9qualifierE0EEES6_RNS_7NavPathE(
+    const NavWorld* self, const Vector3& from, const Vector3& to, NavPath& path);
+extern "C" NavPathStatus
+__wrap__ZNK8platform8NavWorld13CalculatePathERKN3glm3vecILi3EfLNS1_9qualifierE0EEES6_RNS_7NavPathE(
+    const NavWorld* self, const Vector3& from, const Vector3& to, NavPath& path) {
+    Timed timed;
+    ++library_clock::g_pathQueries;
+    return __real__ZNK8platform8NavWorld13CalculatePathERKN3glm3vecILi3EfLNS1_9qualifierE0EEES6_RNS_7NavPathE(
+        self, from, to, path);
+}
 SKYHAND_WRAP(bool,
              _ZN8platform8NavWorld14SetDestinationENS_14NavAgentHandleERKN3glm3vecILi3EfLNS2_9qualifierE0EEE,
              (NavWorld * self, NavAgentHandle agent, const Vector3& point), (self, agent, point))

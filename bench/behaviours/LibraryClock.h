@@ -11,6 +11,8 @@ namespace library_clock {
 struct Reading {
     std::uint64_t nanoseconds = 0;
     std::uint64_t calls = 0;
+    // Path queries (CalculatePath) among those calls.
+    std::uint64_t pathQueries = 0;
 };
 
 Reading Now();

@@ -1,5 +1,6 @@
 // One whole level per iteration, played headless from its start to its result with the pointer
-// script that wins it: game seconds simulated per wall-clock second, and frames per second.
+// script that wins it: game seconds simulated per wall-clock second, and frames per second. And
+// the level start alone: the scenes read, the navigation meshes made ready, the units woken.
 // Run from the repository root (the game reads assets/ and tests/e2e/scripts/ from there).
 
 #include <benchmark/benchmark.h>
@@ -50,6 +51,21 @@ void BM_WholeLevel(benchmark::State& state) {
 // Level 1 (one step, four units), level 4 (three steps with a plateau), level 8 (four steps,
 // the biggest level of the catalogue).
 BENCHMARK(BM_WholeLevel)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// From the game's first frame to the level's game root having done its start work (scenes
+// loaded, navigation meshes ready, the first step's units woken), on a fresh session each time.
+void BM_LevelStart(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    std::unique_ptr<e2e::E2eGame> session;
+    for (auto _ : state) {
+        state.PauseTiming();
+        session.reset();
+        session = std::make_unique<e2e::E2eGame>(level);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(&session->Start());
+    }
+}
+BENCHMARK(BM_LevelStart)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,81 +7,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string_view>
 #include <vector>
 
+#include "bench/statemachine/UnitCycle.h"
+#include "bench/support/CountedAllocations.h"
 #include "platform/log/Log.h"
 #include "statemachine/StateMachine.h"
-
-namespace {
-
-std::size_t gAllocations = 0;
-
-void* CountedAllocate(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* CountedAllocateAligned(std::size_t size, std::align_val_t alignment) {
-    ++gAllocations;
-    const auto align = static_cast<std::size_t>(alignment);
-    const std::size_t rounded = (size + align - 1) / align * align;
-    if (void* p = std::aligned_alloc(align, rounded == 0 ? align : rounded))
-        return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAllocate(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAllocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++gAllocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    ++gAllocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return CountedAllocateAligned(size, alignment);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return CountedAllocateAligned(size, alignment);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -173,12 +106,12 @@ void RunFires(benchmark::State& state, bool chained, const Cue* triggers, std::s
     FlowMachine flow(chained);
 
     std::size_t next = 0;
-    const std::size_t allocationsBefore = gAllocations;
+    const std::size_t allocationsBefore = bench_support::Allocations();
     for (auto _ : state) {
         flow.machine.Fire(triggers[next]);
         next = next + 1 == count ? 0 : next + 1;
     }
-    const std::size_t allocations = gAllocations - allocationsBefore;
+    const std::size_t allocations = bench_support::Allocations() - allocationsBefore;
     benchmark::DoNotOptimize(flow.work);
 
     const auto fires = static_cast<double>(state.iterations());
@@ -206,6 +139,67 @@ void BM_FireChained(benchmark::State& state) {
     RunFires(state, true, restart, 1);
 }
 BENCHMARK(BM_FireChained)->ArgName("logging")->Arg(0)->Arg(1);
+
+// The unit's behaviour machine, configured as a unit configures its own: bound member actions,
+// controllers on Idle, Moving, Attack and Hostage, the notDead guard on the any-state.
+class CycleUnit {
+public:
+    using State = unit_cycle::State;
+    using Trigger = unit_cycle::Trigger;
+
+    CycleUnit() {
+        unit_cycle::UnitWork* w = &work;
+        const auto notDead = [this] { return machine.currentState() != State::Death; };
+        machine.Configure(State::Default)
+            .Permit(Trigger::HostageRequest, State::Hostage)
+            .Permit(Trigger::Init, State::Idle);
+        machine.Configure(State::AnyState)
+            .SetAsAnyState()
+            .PermitIf(Trigger::TargetDie, State::Idle, notDead)
+            .PermitIf(Trigger::GodStart, State::Flying, notDead)
+            .PermitIf(Trigger::NextStepRequest, State::NextStepMoving, notDead)
+            .Permit(Trigger::Die, State::Death);
+        machine.Configure(State::Hostage, &work.hostage)
+            .OnExit(Action::Bind(w, &unit_cycle::UnitWork::ClearHostageFlag))
+            .Permit(Trigger::HostageRemove, State::Idle);
+        machine.Configure(State::NextStepMoving)
+            .OnEnter(Action::Bind(w, &unit_cycle::UnitWork::ClearTarget))
+            .Permit(Trigger::NextStepCompleted, State::Idle);
+        machine.Configure(State::Idle, &work.idle)
+            .OnEnter(Action::Bind(w, &unit_cycle::UnitWork::DropTarget))
+            .OnExitData([w](auto&) { w->AdoptFoundTarget(); })
+            .Permit(Trigger::TargetFound, State::Moving);
+        machine.Configure(State::Moving, &work.moving).Permit(Trigger::TargetReached, State::Attack);
+        machine.Configure(State::Attack, &work.attack).Permit(Trigger::TargetWentAway, State::Moving);
+        machine.Configure(State::Flying)
+            .OnEnter(Action::Bind(w, &unit_cycle::UnitWork::Lift))
+            .OnExit(Action::Bind(w, &unit_cycle::UnitWork::PutDown))
+            .Permit(Trigger::GodStop, State::Idle);
+        machine.Configure(State::Death).OnEnter(Action::Bind(w, &unit_cycle::UnitWork::Die));
+        machine.Fire(Trigger::Init);
+    }
+
+    unit_cycle::UnitWork work;
+    StateMachine<State, Trigger> machine{State::Default};
+};
+
+// One iteration is the whole cycle of nine triggers; per_fire is the time of one of them.
+void BM_UnitCycle(benchmark::State& state) {
+    CycleUnit unit;
+    const std::size_t allocationsBefore = bench_support::Allocations();
+    for (auto _ : state) {
+        for (const unit_cycle::Trigger trigger : unit_cycle::kCycle)
+            unit.machine.Fire(trigger);
+    }
+    const std::size_t allocations = bench_support::Allocations() - allocationsBefore;
+    benchmark::DoNotOptimize(unit.work.actions);
+    const auto fires = static_cast<double>(state.iterations() * unit_cycle::kCycleLength);
+    state.counters["per_fire"] =
+        benchmark::Counter(fires, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_fire"] = static_cast<double>(allocations) / fires;
+    state.SetLabel("ours");
+}
+BENCHMARK(BM_UnitCycle);
 
 }  // namespace
 
