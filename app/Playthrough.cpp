@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "game/GameRoot.h"
 #include "levels/LevelBuilder.h"
@@ -11,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/ui/ButtonPresses.h"
+#include "ui/ResultWindow.h"
 #include "units/Character.h"
 
 namespace app {
@@ -27,6 +29,9 @@ public:
             scripted_ = std::make_unique<platform::ScriptedPointer>(
                 *script, [](const platform::Vector3& p) { return platform::Camera::MainWorldToScreen(p); });
         }
+        // The level's result windows, hidden until the level ends, found once.
+        for (ResultWindow* window : world_.FindObjectsOfType<ResultWindow>(true))
+            resultWindows_.emplace_back(window);
     }
 
     platform::PointerState ReadFrame(const platform::FrameClock& clock,
@@ -34,7 +39,7 @@ public:
         platform::FrameClock local = clock;
         local.time -= start_.time;
         local.frameCount -= start_.frameCount;
-        if (platform::Button* next = platform::FindPressableButton(world_, "NextButton"))
+        if (platform::Button* next = NextButton())
             return TapButton(*next, previous);
         if (levelOver_)
             return LetGo(previous);
@@ -48,6 +53,27 @@ public:
     void EndLevel() { levelOver_ = true; }
 
 private:
+    // The result window's pressable "NextButton", or none. The scenes are searched for it only
+    // while a result window is open (and then, in practice, once): walking every component each
+    // frame of a level would cost more than a small fight.
+    platform::Button* NextButton() {
+        if (platform::Button* known = next_.Get(); known != nullptr && known->IsPressable())
+            return known;
+        if (!AnyResultWindowOpen())
+            return nullptr;
+        platform::Button* found = platform::FindPressableButton(world_, "NextButton");
+        next_ = found;
+        return found;
+    }
+
+    bool AnyResultWindowOpen() const {
+        for (const platform::Ref<ResultWindow>& window : resultWindows_) {
+            if (const ResultWindow* w = window.Get(); w != nullptr && w->gameObject().activeInHierarchy())
+                return true;
+        }
+        return false;
+    }
+
     // The result window's button is pressed with the pointer, like a player would, so a recorded
     // session holds the press too: down on the button's middle for a frame, then up.
     static platform::PointerState TapButton(const platform::Button& button,
@@ -87,6 +113,8 @@ private:
     platform::FrameClock start_;
     std::unique_ptr<platform::ScriptedPointer> scripted_;
     bool levelOver_ = false;
+    std::vector<platform::Ref<ResultWindow>> resultWindows_;
+    platform::Ref<platform::Button> next_;
 };
 
 constexpr int kSecondsWithoutLevel = 10;
@@ -144,7 +172,10 @@ void Playthrough::Run(const std::function<void(const LevelOutcome&)>& onLevel) {
             onLevel(outcome);
             continue;
         }
-        GameRoot* root = LiveGameRoot(world);
+        // The level's game root lives until the restart's reload: searched for only between levels.
+        GameRoot* root = current.Get();
+        if (root == nullptr)
+            root = LiveGameRoot(world);
         if (root == nullptr) {
             // Between levels: the reload is under way. A level whose scenes fail to load never
             // starts, and waiting for it would never end.

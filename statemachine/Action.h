@@ -58,16 +58,22 @@ public:
             return action;
         using Method = Signature Class::*;
         static_assert(sizeof(Method) <= kMethodStorage, "member function pointer larger than expected");
-        action._call = [object, method] { std::invoke(method, object); };
         action._type = &typeid(Method);
         action._object = static_cast<const volatile Class*>(object);
         std::memcpy(action._method, &method, sizeof(Method));
         action._sameMethod = &SameMethod<Method>;
+        action._callBound = &CallBound<Object, Method>;
         return action;
     }
 
-    explicit operator bool() const { return static_cast<bool>(_call); }
-    void operator()() const { _call(); }
+    explicit operator bool() const { return _callBound != nullptr || static_cast<bool>(_call); }
+    // A bound action calls its member function directly, with no std::function in between.
+    void operator()() const {
+        if (_callBound != nullptr)
+            _callBound(_object, _method);
+        else
+            _call();
+    }
 
     // Equal only when both are bound to the same object and the same member function.
     bool operator==(const Action& other) const {
@@ -80,6 +86,13 @@ public:
 
 private:
     static constexpr std::size_t kMethodStorage = 2 * sizeof(void*) + sizeof(std::ptrdiff_t);
+
+    template <class Object, class Method>
+    static void CallBound(const volatile void* object, const unsigned char* storage) {
+        Method method;
+        std::memcpy(&method, storage, sizeof(Method));
+        std::invoke(method, static_cast<Object*>(const_cast<void*>(object)));
+    }
 
     template <class Method>
     static bool SameMethod(const unsigned char* a, const unsigned char* b) {
@@ -96,6 +109,8 @@ private:
     const volatile void* _object = nullptr;
     unsigned char _method[kMethodStorage] = {};
     bool (*_sameMethod)(const unsigned char*, const unsigned char*) = nullptr;
+    // Set for a bound action, which then leaves _call empty.
+    void (*_callBound)(const volatile void*, const unsigned char*) = nullptr;
 };
 
 }  // namespace Tessark::StateMachine

@@ -40,14 +40,31 @@ public:
         const TransitionList* list = _ownTransitions.Find(trigger);
         if (list == nullptr)
             throw KeyNotFoundError("No transition present for trigger " + NameOf(trigger));
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            if ((*list)[i].Passes())
-                return &(*list)[i];
+        return FirstPassing(*list);
+    }
+
+    // The ways out for trigger in the order permitted, or null when the trigger is not permitted
+    // here; the machine's own lookup, which needs no exception for a missing trigger.
+    const TransitionList* TransitionsFor(const TTrigger& trigger) const {
+        return _ownTransitions.Find(trigger);
+    }
+
+    // The first way out of list whose guard passes (later guards are not called), or null.
+    static const TransitionState<TState>* FirstPassing(const TransitionList& list) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list[i].Passes())
+                return &list[i];
         }
         return nullptr;
     }
 
-    void OnEnter(ITransition<TState, TTrigger>& transition) override {
+    void OnEnter(ITransition<TState, TTrigger>& transition) override { Enter(transition); }
+    void OnExit(ITransition<TState, TTrigger>& transition) override { Exit(transition); }
+
+    // OnEnter and OnExit for a transition of a known type: the machine passes its own final
+    // Transition, so the calls on it are direct.
+    template <class AnyTransition>
+    void Enter(AnyTransition& transition) {
         if (_superState != nullptr)
             _superState->OnEnter(transition);
         // Still active: a transition into the state it leaves changes nothing. The initial
@@ -55,16 +72,29 @@ public:
         if (_isActive)
             return;
         RunAll(_entryActions);
-        std::shared_ptr<EnterDataBase> data = entryDataAction ? entryDataAction(transition) : nullptr;
-        transition.SetEnterDataBase(data);
-        if (Controller != nullptr)
-            Controller->OnEntered(std::move(data));
+        if (entryDataAction) {
+            std::shared_ptr<EnterDataBase> data = entryDataAction(transition);
+            transition.SetEnterDataBase(data);
+            if (Controller != nullptr)
+                Controller->OnEntered(std::move(data));
+        } else {
+            // No data: spare the shared pointer's traffic when the transition holds none either.
+            if constexpr (requires { transition.enterDataBase(); }) {
+                if (transition.enterDataBase() != nullptr)
+                    transition.SetEnterDataBase(nullptr);
+            } else {
+                transition.SetEnterDataBase(nullptr);
+            }
+            if (Controller != nullptr)
+                Controller->OnEntered(nullptr);
+        }
         _isActive = true;
     }
 
-    void OnExit(ITransition<TState, TTrigger>& transition) override {
+    template <class AnyTransition>
+    void Exit(AnyTransition& transition) {
         // Not active: the initial state, never entered, has no exit work to do.
-        if (!_isActive || Includes(transition.destination()))
+        if (!_isActive || IncludesState(transition.destination()))
             return;
         // Left as soon as the first exit action starts: an error from one of them leaves the
         // record inactive, so retrying the transition does not run the exit work a second time.
@@ -97,11 +127,11 @@ public:
         exitDataAction = std::move(action);
     }
 
-    bool Includes(const TState& state) const override {
-        if (state == _state)
-            return true;
-        return std::any_of(_subStates.begin(), _subStates.end(),
-                           [&](const Record* child) { return child->Includes(state); });
+    bool Includes(const TState& state) const override { return state == _state || SubStatesInclude(state); }
+
+    // Includes without the virtual call, for a transition under way.
+    [[gnu::always_inline]] bool IncludesState(const TState& state) const {
+        return state == _state || (!_subStates.empty() && SubStatesInclude(state));
     }
 
     // Produces the entry data for the controller; the last one set wins.
@@ -112,6 +142,11 @@ public:
     IStateController* Controller;
 
 private:
+    bool SubStatesInclude(const TState& state) const {
+        return std::any_of(_subStates.begin(), _subStates.end(),
+                           [&](const Record* child) { return child->Includes(state); });
+    }
+
     [[noreturn]] static void ThrowNullAction() {
         throw NullArgumentError("action", "Action parameter must not be null");
     }

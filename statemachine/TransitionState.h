@@ -1,6 +1,7 @@
 #pragma once
 // One way out of a state for a trigger: the destination and an optional guard.
 
+#include <cstddef>
 #include <functional>
 #include <utility>
 
@@ -20,6 +21,12 @@ public:
 
     TState State;
     Guard Condition;
+
+    // Where the owning machine keeps the destination's record, filled in by the machine the first
+    // time this way out is taken (the destination need not be configured before then); records
+    // are never removed, so it stays right. kUnresolved until then.
+    static constexpr std::size_t kUnresolved = static_cast<std::size_t>(-1);
+    mutable std::size_t destinationSlot = kUnresolved;
 };
 
 }  // namespace Tessark::StateMachine

@@ -1,6 +1,7 @@
 #include "platform/log/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <iostream>
 
 namespace platform {
@@ -14,32 +15,51 @@ std::vector<LogSink*>& Sinks() {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view line) {
-    // Copy: a sink may remove itself (or another) while writing.
-    const auto sinks = Sinks();
+    // Copy: a sink may remove itself (or another) while writing. There are seldom more than a
+    // few, so the copy lives on the stack and a line costs no allocation of its own.
+    constexpr std::size_t kOnStack = 8;
+    const auto& registered = Sinks();
+    if (registered.size() <= kOnStack) {
+        std::array<LogSink*, kOnStack> sinks{};
+        const std::size_t count = registered.size();
+        std::copy(registered.begin(), registered.end(), sinks.begin());
+        for (std::size_t i = 0; i < count; ++i) {
+            if (sinks[i]->Accepts(level))
+                sinks[i]->Write(level, line);
+        }
+        return;
+    }
+    const auto sinks = registered;
     for (LogSink* sink : sinks) {
-        if (sink->Accepts(level)) sink->Write(level, line);
+        if (sink->Accepts(level))
+            sink->Write(level, line);
     }
 }
 
-bool Log::Wants(LogLevel level) {
+bool Log::AnySinkAccepts(LogLevel level) {
     for (const LogSink* sink : Sinks()) {
-        if (sink->Accepts(level)) return true;
+        if (sink->Accepts(level))
+            return true;
     }
     return false;
 }
 
 void Log::AddSink(LogSink* sink) {
     auto& sinks = Sinks();
-    if (std::find(sinks.begin(), sinks.end(), sink) == sinks.end()) sinks.push_back(sink);
+    if (std::find(sinks.begin(), sinks.end(), sink) == sinks.end())
+        sinks.push_back(sink);
+    sinkCount_ = sinks.size();
 }
 
 void Log::RemoveSink(LogSink* sink) {
     auto& sinks = Sinks();
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+    sinkCount_ = sinks.size();
 }
 
 void StderrLogSink::Write(LogLevel level, std::string_view line) {
-    if (level == LogLevel::Warning) std::cerr << "warning: ";
+    if (level == LogLevel::Warning)
+        std::cerr << "warning: ";
     std::cerr << line << '\n';
 }
 
@@ -52,14 +72,16 @@ void FileLogSink::Write(LogLevel level, std::string_view line) {
 
 std::vector<std::string> CaptureLogSink::Lines() const {
     std::vector<std::string> lines;
-    for (const auto& e : entries) lines.push_back(e.text);
+    for (const auto& e : entries)
+        lines.push_back(e.text);
     return lines;
 }
 
 std::vector<std::string> CaptureLogSink::Lines(LogLevel level) const {
     std::vector<std::string> lines;
     for (const auto& e : entries) {
-        if (e.level == level) lines.push_back(e.text);
+        if (e.level == level)
+            lines.push_back(e.text);
     }
     return lines;
 }

@@ -5,6 +5,7 @@
 // never change the text. Formatting a line costs an allocation, so callers on hot paths ask
 // Log::Wants(level) first (or use Log::MessageWith) and build the text only when a sink takes it.
 
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -30,18 +31,26 @@ public:
     static void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
     static void Write(LogLevel level, std::string_view line);
 
-    // True when at least one registered sink accepts lines of the level.
-    static bool Wants(LogLevel level);
+    // True when at least one registered sink accepts lines of the level. Asked on every state
+    // change of every machine, so the usual answer without sinks costs no call.
+    static bool Wants(LogLevel level) { return sinkCount_ != 0 && AnySinkAccepts(level); }
 
     // Calls makeLine() and logs its result only when some sink wants message lines.
     template <class MakeLine>
     static void MessageWith(MakeLine&& makeLine) {
-        if (Wants(LogLevel::Message)) Message(std::forward<MakeLine>(makeLine)());
+        if (Wants(LogLevel::Message))
+            Message(std::forward<MakeLine>(makeLine)());
     }
 
     // Sinks are not owned; a sink must be removed before it is destroyed (ScopedLogSink does).
     static void AddSink(LogSink* sink);
     static void RemoveSink(LogSink* sink);
+
+private:
+    static bool AnySinkAccepts(LogLevel level);
+
+    // The number of registered sinks.
+    static inline std::size_t sinkCount_ = 0;
 };
 
 // Registers a sink for the lifetime of this object.
@@ -89,7 +98,9 @@ public:
     };
 
     bool Accepts(LogLevel) const override { return true; }
-    void Write(LogLevel level, std::string_view line) override { entries.push_back({level, std::string(line)}); }
+    void Write(LogLevel level, std::string_view line) override {
+        entries.push_back({level, std::string(line)});
+    }
 
     // The texts of the captured lines, optionally only those of one level.
     std::vector<std::string> Lines() const;

@@ -300,5 +300,23 @@ TEST_F(StateMachineRecoveryTest, UnconfiguredDestinationLeavesTheMachineUntouche
     EXPECT_THAT(log.Lines(), ElementsAre("CURRENT STATE Lose"));
 }
 
+// The way out that failed for want of a configured destination works once it is configured.
+TEST_F(StateMachineRecoveryTest, DestinationConfiguredAfterAFailedTransitionIsReachedNextTime) {
+    Machine machine(S::Loading);
+    machine.Configure(S::Loading).Permit(T::Loaded, S::Game);
+    ConfigureSmallGame(machine);
+    machine.Fire(T::Loaded);
+    EXPECT_THROW(machine.Fire(T::EnemiesDied), NotSupportedError);
+
+    machine.Configure(S::StepCompleted).Permit(T::NextStepLoaded, S::Game);
+    machine.Fire(T::EnemiesDied);
+    machine.Fire(T::NextStepLoaded);
+    machine.Fire(T::EnemiesDied);
+
+    EXPECT_EQ(machine.currentState(), S::StepCompleted);
+    EXPECT_TRUE(machine.GetStateRepresentation(S::StepCompleted).IsActive());
+    EXPECT_FALSE(machine.GetStateRepresentation(S::Game).IsActive());
+}
+
 }  // namespace
 }  // namespace sm_test

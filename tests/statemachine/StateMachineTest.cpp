@@ -220,12 +220,18 @@ TEST_F(StateMachineTest, ManyQueuedTriggersRunInTheOrderFired) {
         if (state > 0)
             any.Permit(state, state);
     }
+    // Six triggers through the queue first, so the burst starts part-way round it.
+    machine.Configure(3).OnEnter([&] {
+        for (int trigger = 4; trigger <= 9; ++trigger)
+            machine.Fire(trigger);
+    });
     machine.Configure(10).OnEnter([&] {
         for (int trigger = 11; trigger <= 30; ++trigger)
             machine.Fire(trigger);
     });
-    for (int trigger = 1; trigger <= 9; ++trigger)
+    for (int trigger = 1; trigger <= 3; ++trigger)
         machine.Fire(trigger);
+    ASSERT_EQ(machine.currentState(), 9);
     log.Clear();
 
     machine.Fire(10);
@@ -235,6 +241,40 @@ TEST_F(StateMachineTest, ManyQueuedTriggersRunInTheOrderFired) {
         expected.push_back("CURRENT STATE " + std::to_string(state));
     EXPECT_EQ(log.Lines(), expected);
     EXPECT_EQ(machine.currentState(), 30);
+}
+
+// States and triggers are found by value whatever their kind: small numbers, negative and large
+// ones, and text.
+TEST_F(StateMachineTest, StatesAndTriggersOfAnyValueAreFound) {
+    Tessark::StateMachine::StateMachine<int, int> numbers(-5);
+    numbers.Configure(1000).SetAsAnyState().Permit(-7, 0);
+    numbers.Configure(-5).Permit(70000, 63).Permit(64, -5);
+    numbers.Configure(63).Permit(0, 1 << 30);
+    numbers.Configure(1 << 30);
+    numbers.Configure(0).Permit(2, -5);
+
+    numbers.Fire(64);  // into itself
+    numbers.Fire(70000);
+    numbers.Fire(0);
+    numbers.Fire(5);  // refused
+    numbers.Fire(-7);
+    numbers.Fire(2);
+    EXPECT_EQ(numbers.currentState(), -5);
+    EXPECT_THAT(numbers.permittedTriggers(), ElementsAre(70000, 64, -7));
+
+    Tessark::StateMachine::StateMachine<std::string, std::string> words("idle");
+    words.Configure("any").SetAsAnyState().Permit("die", "dead");
+    words.Configure("idle").Permit("found", "moving");
+    words.Configure("moving");
+    words.Configure("dead");
+    words.Fire("found");
+    words.Fire("die");
+    EXPECT_EQ(words.currentState(), "dead");
+
+    EXPECT_THAT(log.Lines(),
+                ElementsAre("CURRENT STATE -5", "CURRENT STATE 63", "CURRENT STATE 1073741824",
+                            "'5' trigger is not configured for '1073741824' state.", "CURRENT STATE 0",
+                            "CURRENT STATE -5", "CURRENT STATE moving", "CURRENT STATE dead"));
 }
 
 TEST_F(StateMachineTest, ConfiguringTwiceReturnsTheSameConfigurationAndKeepsTheFirstController) {
