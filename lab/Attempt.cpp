@@ -16,6 +16,7 @@
 #include "lab/players/PlayerModel.h"
 #include "levels/LevelBuilder.h"
 #include "levels/PlayerData.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
@@ -71,7 +72,13 @@ public:
     bool AfterFrame(platform::World& world, GameRoot& root, double now) {
         if (!field_)
             field_.emplace(world);
-        const std::vector<Character*> shown = world.FindObjectsOfType<Character>();
+        // One walk over the world's components per frame: finding components is the costly part.
+        const std::vector<Character*> all = world.FindObjectsOfType<Character>(true);
+        std::vector<Character*> shown;
+        for (Character* unit : all) {
+            if (unit->enabled && unit->gameObject().activeInHierarchy())
+                shown.push_back(unit);
+        }
         RunChecks(world, shown, now);
         WatchDeaths(shown);
         WatchDrops(world);
@@ -81,9 +88,9 @@ public:
             result_.result = state == GameStates::Win ? "won" : "lost";
             return true;
         }
-        if (Damaged(world))
+        if (Damaged(all))
             lastChange_ = now;
-        const auto [heroes, enemies] = Census(world);
+        const auto [heroes, enemies] = Census(all);
         if (heroes > 0 && enemies > 0 && now - lastChange_ >= limits_.stalemateSeconds) {
             result_.result = "stalemate";
             return true;
@@ -101,9 +108,9 @@ public:
     void SetFrame(long long frame) { frame_ = frame; }
 
     // Heroes (woken, not hostages) and enemies alive anywhere in the level.
-    static std::pair<int, int> Census(platform::World& world) {
+    static std::pair<int, int> Census(const std::vector<Character*>& units) {
         int heroes = 0, enemies = 0;
-        for (const Character* unit : world.FindObjectsOfType<Character>(true)) {
+        for (const Character* unit : units) {
             if (!Living(*unit))
                 continue;
             if (unit->IsEnemy())
@@ -117,9 +124,9 @@ public:
 private:
     // Whether any unit lost health this frame. Healing is no change for a stalemate: the heroes'
     // regeneration raises health on its own, even a dead hero's.
-    bool Damaged(platform::World& world) {
+    bool Damaged(const std::vector<Character*>& units) {
         bool damaged = false;
-        for (const Character* unit : world.FindObjectsOfType<Character>(true)) {
+        for (const Character* unit : units) {
             const auto [it, first] = health_.try_emplace(unit, unit->Health());
             if (!first && unit->Health() < it->second)
                 damaged = true;
@@ -178,7 +185,7 @@ private:
 void Finish(AttemptResult& result, platform::World& world, double now) {
     result.time = now;
     result.frames = static_cast<long long>(world.clock().frameCount);
-    const auto [heroes, enemies] = AttemptWatch::Census(world);
+    const auto [heroes, enemies] = AttemptWatch::Census(world.FindObjectsOfType<Character>(true));
     result.heroesLeft = heroes;
     result.enemiesLeft = enemies;
 }

@@ -35,12 +35,24 @@ bool IsSceneryLayer(int layer) {
 BattlefieldChecks::BattlefieldChecks(platform::World& world, BattlefieldCheckSettings settings)
     : world_(world), settings_(settings) {}
 
+BattlefieldChecks::Boxes BattlefieldChecks::SceneryBoxes() const {
+    Boxes boxes;
+    for (const platform::BoxCollider* box : world_.FindObjectsOfType<platform::BoxCollider>()) {
+        if (box->enabled && IsSceneryLayer(box->gameObject().layer))
+            boxes.push_back(box);
+    }
+    return boxes;
+}
+
 bool BattlefieldChecks::IsInsideObstacle(const Vector3& position, std::string* obstacleName) const {
+    return IsInsideObstacle(position, SceneryBoxes(), obstacleName);
+}
+
+bool BattlefieldChecks::IsInsideObstacle(const Vector3& position, const Boxes& boxes,
+                                         std::string* obstacleName) const {
     // A point a little above the feet: a unit standing on a box's top is not inside it.
     const Vector3 body = position + Vector3(0, 0.25f, 0);
-    for (const platform::BoxCollider* box : world_.FindObjectsOfType<platform::BoxCollider>()) {
-        if (!box->enabled || !IsSceneryLayer(box->gameObject().layer))
-            continue;
+    for (const platform::BoxCollider* box : boxes) {
         const platform::Transform& t = box->transform();
         const Vector3 scale = glm::abs(t.lossyScale());
         if (scale.x <= 0 || scale.y <= 0 || scale.z <= 0)
@@ -80,7 +92,7 @@ bool BattlefieldChecks::HealthInBounds(const Character& unit) {
     return health > 0 && health <= unit.MaxHealth();
 }
 
-void BattlefieldChecks::CheckUnit(const Character& unit, bool inAir,
+void BattlefieldChecks::CheckUnit(const Character& unit, bool inAir, const Boxes& boxes,
                                   std::vector<std::string>& problems) const {
     const Vector3 p = unit.Position();
     if (!platform::math::IsFinite(p)) {
@@ -96,7 +108,7 @@ void BattlefieldChecks::CheckUnit(const Character& unit, bool inAir,
     if (inAir || unit.CurrentState() == UnitState::Death)
         return;
     std::string obstacle;
-    if (IsInsideObstacle(p, &obstacle))
+    if (IsInsideObstacle(p, boxes, &obstacle))
         problems.push_back(Name(unit) + " at " + Where(p) + " stands inside obstacle '" + obstacle + "'");
     else if (!IsOnMesh(p))
         problems.push_back(Name(unit) + " at " + Where(p) + " is off the navigation mesh");
@@ -134,9 +146,10 @@ std::vector<std::string> BattlefieldChecks::AfterFrame() {
     if (const GOD* hand = world_.FindFirstObjectOfType<GOD>())
         carried = hand->target.Get();
     std::vector<const Character*> standing;
+    const Boxes boxes = SceneryBoxes();
     for (const Character* unit : world_.FindObjectsOfType<Character>()) {
         const bool inAir = unit == carried || unit->CurrentState() == UnitState::Flying;
-        CheckUnit(*unit, inAir, problems);
+        CheckUnit(*unit, inAir, boxes, problems);
         if (!inAir && unit->CurrentState() != UnitState::Death && platform::math::IsFinite(unit->Position()))
             standing.push_back(unit);
     }

@@ -20,6 +20,9 @@
 #include "platform/core/World.h"
 
 class Character;
+namespace platform {
+class BoxCollider;
+}
 
 struct BattlefieldCheckSettings {
     // Two living units whose centres are nearer than this (across, ignoring height) share a point.
@@ -48,7 +51,14 @@ public:
     static bool HealthInBounds(const Character& unit);
 
 private:
-    void CheckUnit(const Character& unit, bool inAir, std::vector<std::string>& problems) const;
+    using Boxes = std::vector<const platform::BoxCollider*>;
+    // The enabled box colliders of the scenery layers: gathered once per frame, since finding
+    // components walks every object of the world.
+    Boxes SceneryBoxes() const;
+    bool IsInsideObstacle(const platform::Vector3& position, const Boxes& boxes,
+                          std::string* obstacleName) const;
+    void CheckUnit(const Character& unit, bool inAir, const Boxes& boxes,
+                   std::vector<std::string>& problems) const;
     void CheckSharedPoints(const std::vector<const Character*>& standing, std::vector<std::string>& problems);
 
     platform::World& world_;
