@@ -7,10 +7,18 @@ SKYHAND_PACKAGES=(
   libglm-dev nlohmann-json3-dev librecast-dev libbullet-dev libsqlite3-dev
   libcli11-dev libstb-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev fonts-dejavu-core
-  libgl1-mesa-dri libegl-mesa0 xvfb xauth sqlite3
+  libgl1-mesa-dri libegl-mesa0 xvfb xauth sqlite3 dpkg-dev
 )
 
 skyhand_log() { printf '[skyhand] %s\n' "$*" >&2; }
+
+# The job count for building and testing: -j N of ./play and ./test, else every processor.
+SKYHAND_JOBS=${SKYHAND_JOBS:-$(nproc)}
+skyhand_check_jobs() {
+  case "$SKYHAND_JOBS" in
+    ''|*[!0-9]*|0) skyhand_log "-j needs a job count from 1 up, got '$SKYHAND_JOBS'"; exit 2 ;;
+  esac
+}
 
 # Installs every package of SKYHAND_PACKAGES (plus any given) that dpkg does not report installed.
 skyhand_install_packages() {
@@ -35,5 +43,5 @@ skyhand_install_packages() {
 skyhand_build() {
   local preset=$1; shift
   cmake --preset "$preset" "$@" >/dev/null
-  cmake --build --preset "$preset" -j "$(nproc)"
+  cmake --build --preset "$preset" -j "$SKYHAND_JOBS"
 }
