@@ -36,6 +36,8 @@ Character* MeleeIdleStateController::ChooseTarget() {
             continue;
         if (!target_candidates::IsInPlayState(candidate->CurrentState()))
             continue;
+        if (IsLeftOut(*candidate))
+            continue;
 
         float walking = std::numeric_limits<float>::infinity();
         if (agent != nullptr && agent->CalculatePath(there, path_) == platform::NavPathStatus::Complete)

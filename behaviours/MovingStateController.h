@@ -1,17 +1,38 @@
 #pragma once
-// The Moving behaviour: the unit's navigator already follows the target; this only watches, once
-// per frame, for the target to come within attack range and then sends the unit on to Attack.
+// The Moving behaviour: the unit's navigator already follows the target; this watches, once per
+// frame, for the target to come within attack range and then sends the unit on to Attack.
+//
+// When no complete path leads to the target (it stands on a plateau, or the unit on a rock), the
+// follow would only take the unit to the end of a partial path, which need not be in range. The
+// watch then heads the unit for the nearest point it can walk to from which it can attack (see
+// ApproachPoint.h), and gives the target up (TargetUnreachable, back to Idle) when there is none,
+// or when it stays stuck short of that point. A target given up is left out of the unit's searches
+// until it or the unit moves.
 
 #include <memory>
 
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/math/Math.h"
+#include "platform/navigation/NavPath.h"
 #include "statemachine/StateData.h"
 
 class Character;
+class IAttackable;
 
 class MovingStateController final : public Tessark::StateMachine::IStateController {
 public:
+    // How often a followed target's path is checked for being complete.
+    static constexpr float kPathCheckInterval = 0.25f;
+    // How far the target may move before the approach point is looked for again.
+    static constexpr float kReplanDistance = 0.5f;
+    // While heading for an approach point the unit is re-planned this often; after this many
+    // re-plans without moving it gives up.
+    static constexpr float kApproachReplanInterval = 1.0f;
+    static constexpr int kStuckReplans = 3;
+    // The stopping distance while heading for an approach point: the point itself is the goal.
+    static constexpr float kApproachStoppingDistance = 0.1f;
+
     explicit MovingStateController(Character& owner);
 
     platform::Ref<Character> owner;
@@ -23,4 +44,30 @@ public:
     std::shared_ptr<Tessark::StateMachine::ExitDataBase> OnExited() override;
 
     platform::Routine LookingForTargetReach();
+
+    // True while the unit heads for an approach point rather than following its target.
+    bool Approaching() const { return approaching_; }
+
+private:
+    // One frame of the partial-path handling; false when the target was given up (the unit has
+    // left Moving).
+    bool KeepApproach(Character& unit);
+    void HeadFor(Character& unit, const platform::Vector3& point);
+    void Follow(Character& unit, IAttackable& target);
+    void RestoreStoppingDistance(Character& unit);
+    void GiveUp(Character& unit, IAttackable& target);
+
+    platform::NavPath path_;
+    float nextCheck_ = 0;
+    bool approaching_ = false;
+    // The navigator heads for a point picked for this target, not after the target itself; kept
+    // across stays in Moving (Attack does not touch the navigator).
+    platform::Ref<IAttackable> redirectedFor_;
+    platform::Vector3 plannedTargetAt_{0};
+    platform::Vector3 plannedFrom_{0};
+    int stuckReplans_ = 0;
+    float savedStoppingDistance_ = -1;
 };
+
+// Ref<Character> needs Character complete by the end of each translation unit.
+#include "units/Character.h"

@@ -32,8 +32,11 @@ float HorizontalDistance(const Vector3& a, const Vector3& b) {
 }  // namespace
 
 bool RangeIdleStateController::CanSee(const Character& candidate) const {
-    const Vector3 origin = LaunchPointOf(*owner());
-    const Vector3 offset = AimPointOf(candidate) - origin;
+    return IsSightClear(LaunchPointOf(*owner()), AimPointOf(candidate));
+}
+
+bool RangeIdleStateController::IsSightClear(const Vector3& origin, const Vector3& aim) {
+    const Vector3 offset = aim - origin;
     const float length = platform::math::Length(offset);
     if (!(length > 0))
         return true;  // aiming at the launch point itself: nothing can lie in between
@@ -55,6 +58,8 @@ Character* RangeIdleStateController::ChooseTarget() {
         if (!candidate->IsAlive() || candidate->IsEnemy() == unit->IsEnemy() || candidate == unit)
             continue;
         if (!target_candidates::IsInPlayState(candidate->CurrentState()))
+            continue;
+        if (IsLeftOut(*candidate))
             continue;
         // The distance is measured before the ray: a candidate out of range or no nearer than the
         // best so far is dropped either way, so skipping its ray changes no choice.

@@ -26,4 +26,6 @@ public:
     // Whether a ray from the owner's launch point to the candidate's hit-target point meets
     // nothing on the "Ground" layer.
     bool CanSee(const Character& candidate) const;
+    // Whether a ray from `origin` to `aim` meets nothing on the "Ground" layer.
+    static bool IsSightClear(const platform::Vector3& origin, const platform::Vector3& aim);
 };

@@ -187,7 +187,8 @@ void Character::BuildMachine() {
     if (factories.makeMoving)
         movingController_ = factories.makeMoving(*this);
     m.Configure(UnitState::Moving, movingController_.get())
-        .Permit(UnitTrigger::TargetReached, UnitState::Attack);
+        .Permit(UnitTrigger::TargetReached, UnitState::Attack)
+        .Permit(UnitTrigger::TargetUnreachable, UnitState::Idle);
 
     BaseAttackStateController* attack = attackState.Get();
     if (attack == nullptr) {
@@ -269,9 +270,10 @@ void Character::ForcedMoveToPoint(Vector3 point) {
 
 platform::Task Character::March(Vector3 point) {
     platform::NavigationAgent* agent = Agent.Get();
+    // Leaving the state it was in first: an approach puts back the stopping distance it lowered.
+    Fire(UnitTrigger::NextStepRequest);
     const float remembered = agent->StoppingDistance();
     agent->SetStoppingDistance(kMarchStoppingDistance);
-    Fire(UnitTrigger::NextStepRequest);
     Navigator->SetDestination(point);
     const Ref<platform::NavigationAgent> agentRef(agent);
     platform::OwnerWait walking(*this, [agentRef] {

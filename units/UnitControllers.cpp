@@ -48,6 +48,38 @@ void BaseIdleStateController::OwnerOnTakeDamageEvent(float, Character* sender) {
     unit->Fire(UnitTrigger::TargetFound);
 }
 
+void BaseIdleStateController::LeaveOut(IAttackable& given) {
+    const Character* unit = owner();
+    if (unit == nullptr)
+        return;
+    for (LeftOut& entry : leftOut_) {
+        if (entry.target.Get() == &given) {
+            entry = {platform::Ref<IAttackable>(&given), given.transform().position(), unit->Position()};
+            return;
+        }
+    }
+    leftOut_.push_back({platform::Ref<IAttackable>(&given), given.transform().position(), unit->Position()});
+}
+
+bool BaseIdleStateController::IsLeftOut(const IAttackable& candidate) {
+    const Character* unit = owner();
+    if (unit == nullptr)
+        return false;
+    bool found = false;
+    std::erase_if(leftOut_, [&](const LeftOut& entry) {
+        const IAttackable* target = entry.target.Get();
+        if (target == nullptr)
+            return true;
+        const bool moved =
+            platform::math::Distance(target->transform().position(), entry.targetAt) > kLeaveOutDistance ||
+            platform::math::Distance(unit->Position(), entry.ownerAt) > kLeaveOutDistance;
+        if (!moved && target == &candidate)
+            found = true;
+        return moved;
+    });
+    return found;
+}
+
 platform::Routine BaseIdleStateController::SearchUntilFound(float interval) {
     const platform::Ref<BaseIdleStateController> self(this);
     while (true) {

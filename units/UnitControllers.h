@@ -5,6 +5,7 @@
 // unit refers to them by its `idleState` and `attackState` fields.
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "statemachine/StateData.h"
@@ -35,6 +36,13 @@ public:
     // One search pass: the candidate to pursue, or none. The searches of each kind say how.
     virtual Character* ChooseTarget() { return nullptr; }
 
+    // A target the unit gave up because it could walk to no point to attack it from. The
+    // searches leave it out until it or the unit has moved more than kLeaveOutDistance, so the
+    // unit does not go back and forth between Idle and Moving over it.
+    static constexpr float kLeaveOutDistance = 0.5f;
+    void LeaveOut(IAttackable& given);
+    bool IsLeftOut(const IAttackable& candidate);
+
 protected:
     // The search routine: a pass at once, then one every `interval` seconds of game time, until a
     // pass finds a target, which becomes `target` before TargetFound is fired.
@@ -44,8 +52,15 @@ private:
     // A hit while Idle turns the unit to its attacker when a complete path leads there.
     void OwnerOnTakeDamageEvent(float damage, Character* sender);
 
+    struct LeftOut {
+        platform::Ref<IAttackable> target;
+        platform::Vector3 targetAt;
+        platform::Vector3 ownerAt;
+    };
+
     platform::Ref<Character> owner_;
     unsigned long long damageSubscription_ = 0;
+    std::vector<LeftOut> leftOut_;
 };
 
 // The base of the idles that search for a target (melee and ranged): entering Idle subscribes the

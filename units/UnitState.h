@@ -32,13 +32,25 @@ enum class UnitTrigger : std::int32_t {
     NextStepCompleted = 9,
     HostageRequest = 10,
     HostageRemove = 11,
+    // No point from which the target could be attacked can be walked to: back to Idle.
+    TargetUnreachable = 12,
 };
 
 inline constexpr std::array<std::string_view, 9> kUnitStateNames{
     "Default", "AnyState", "Idle", "Moving", "Flying", "Attack", "Death", "NextStepMoving", "Hostage"};
-inline constexpr std::array<std::string_view, 12> kUnitTriggerNames{
-    "Init",      "TargetFound", "TargetReached",   "TargetWentAway",    "GodStart",       "GodStop",
-    "TargetDie", "Die",         "NextStepRequest", "NextStepCompleted", "HostageRequest", "HostageRemove"};
+inline constexpr std::array<std::string_view, 13> kUnitTriggerNames{"Init",
+                                                                    "TargetFound",
+                                                                    "TargetReached",
+                                                                    "TargetWentAway",
+                                                                    "GodStart",
+                                                                    "GodStop",
+                                                                    "TargetDie",
+                                                                    "Die",
+                                                                    "NextStepRequest",
+                                                                    "NextStepCompleted",
+                                                                    "HostageRequest",
+                                                                    "HostageRemove",
+                                                                    "TargetUnreachable"};
 
 constexpr std::string_view ToString(UnitState s) {
     const auto i = static_cast<std::size_t>(s);

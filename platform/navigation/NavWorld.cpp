@@ -2,6 +2,8 @@
 #include "platform/navigation/NavWorld.h"
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
 
 #include "platform/log/Log.h"
 #include "platform/navigation/NavMeshBuilder.h"
@@ -120,6 +122,61 @@ std::optional<Vector3> NavWorld::NearestPoint(const Vector3& point, const Vector
     if (!nav_detail::NearestPolygon(*w.query, w.filter, point, glm::abs(halfExtents), &nearest))
         return std::nullopt;
     return nearest;
+}
+
+std::vector<NavWorld::ReachableSample> NavWorld::ReachableSamples(const Vector3& from, const Vector3& center,
+                                                                  float radius, float spacing,
+                                                                  float heightRange) const {
+    const Impl& w = *impl_;
+    std::vector<ReachableSample> samples;
+    if (!w.Usable() || !math::IsFinite(from) || !math::IsFinite(center) || !(radius >= 0) ||
+        !std::isfinite(radius) || !(spacing > 0) || !(heightRange >= 0))
+        return samples;
+    Vector3 start(0);
+    const dtPolyRef startRef =
+        nav_detail::NearestPolygon(*w.query, w.filter, from, w.config.queryHalfExtents, &start);
+    if (!startRef)
+        return samples;
+
+    // Every polygon connected to the start within reach of the disc, with the cost of getting
+    // there (Detour's search measures between polygon edge midpoints: a lower bound of the walk).
+    const int capacity = std::min(w.mesh->PolygonCount(), kQueryNodes);
+    std::vector<dtPolyRef> refs(static_cast<std::size_t>(capacity));
+    std::vector<float> costs(static_cast<std::size_t>(capacity));
+    int found = 0;
+    const float reach = std::hypot(center.x - start.x, center.z - start.z) + radius + 1;
+    w.query->findPolysAroundCircle(startRef, Floats(start), reach, &w.filter, refs.data(), nullptr,
+                                   costs.data(), &found, capacity);
+    if (found <= 0)
+        return samples;
+    std::unordered_map<dtPolyRef, float> reachable;
+    for (int i = 0; i < found; ++i)
+        reachable.emplace(refs[static_cast<std::size_t>(i)], costs[static_cast<std::size_t>(i)]);
+
+    const int steps = static_cast<int>(std::floor(radius / spacing));
+    const Vector3 halfExtents(spacing / 2, heightRange, spacing / 2);
+    for (int iz = -steps; iz <= steps; ++iz) {
+        for (int ix = -steps; ix <= steps; ++ix) {
+            const float dx = static_cast<float>(ix) * spacing, dz = static_cast<float>(iz) * spacing;
+            if (dx * dx + dz * dz > radius * radius)
+                continue;
+            const Vector3 probe(center.x + dx, center.y, center.z + dz);
+            Vector3 onMesh(0);
+            const dtPolyRef ref = nav_detail::NearestPolygon(*w.query, w.filter, probe, halfExtents, &onMesh);
+            const auto entry = reachable.find(ref);
+            if (!ref || entry == reachable.end())
+                continue;
+            if (std::abs(onMesh.x - probe.x) > spacing / 2 || std::abs(onMesh.z - probe.z) > spacing / 2)
+                continue;
+            samples.push_back({onMesh, std::max(entry->second, math::Distance(start, onMesh))});
+        }
+    }
+    std::sort(samples.begin(), samples.end(), [&](const ReachableSample& a, const ReachableSample& b) {
+        if (a.walking != b.walking)
+            return a.walking < b.walking;
+        return math::Distance(start, a.point) < math::Distance(start, b.point);
+    });
+    return samples;
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/math/Math.h"
 #include "platform/navigation/NavAgent.h"
@@ -71,6 +72,19 @@ public:
     // `point`, or none.
     std::optional<Vector3> NearestPoint(const Vector3& point) const;
     std::optional<Vector3> NearestPoint(const Vector3& point, const Vector3& halfExtents) const;
+
+    // Mesh points around `center` that can be walked to from `from`: a grid of `spacing` over the
+    // disc of `radius` across around `center`, each grid point put on the mesh surface nearest to
+    // it (within half a spacing across and `heightRange` up or down of center's height), kept
+    // when the polygons connect it to `from`. Each comes with `walking`, a lower bound of the
+    // length of the walk there. Ordered by `walking`, then by distance from `from`. Empty without
+    // a mesh near `from`. Costs one nearest-polygon query per grid point, so keep the disc small.
+    struct ReachableSample {
+        Vector3 point;
+        float walking = 0;
+    };
+    std::vector<ReachableSample> ReachableSamples(const Vector3& from, const Vector3& center, float radius,
+                                                  float spacing, float heightRange = 4) const;
 
     // --- Agents -----------------------------------------------------------------------------
     // Every call takes a handle; a handle of a removed agent (or a default one) is harmless:

@@ -54,6 +54,14 @@ std::optional<int> LayerNames::Index(std::string_view name) const {
     return std::nullopt;
 }
 
+std::string LayerNames::Name(int index) const {
+    for (const auto& [i, layer] : layers_) {
+        if (i == index)
+            return layer;
+    }
+    return {};
+}
+
 std::string LayerNames::List() const {
     std::string list;
     for (const auto& [index, layer] : layers_)

@@ -18,6 +18,8 @@ public:
     static LayerNames Load(const AssetRoot& root);
 
     std::optional<int> Index(std::string_view name) const;
+    // The name of a layer index; empty for an index no layer has.
+    std::string Name(int index) const;
     // The names, in index order, for error hints.
     std::string List() const;
 

@@ -233,6 +233,8 @@ TEST_F(Fixture, ARangedUnitChoosesTheNearestVisibleEnemyOnALedgeItCannotWalkTo) 
     Character& perched = MakeUnit("perched", {0, 3, 8}, kArcherEnemy);
     Character& level = MakeUnit("level", {9, 0, 0}, kMeleeEnemy);
     Character& archer = MakeUnit("archer", {0, 0, 0}, kArcherHero);
+    // In range from a point it can walk to; out of range of every one it would give it up.
+    archer.attackRange = 12;
     perched.Init();
     level.Init();
     archer.Init();

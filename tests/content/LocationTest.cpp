@@ -11,6 +11,7 @@
 #include "platform/navigation/components/NavigationSystem.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/components/Collider.h"
+#include "platform/physics/components/PhysicsWorld.h"
 #include "platform/scenes/SceneLoader.h"
 
 namespace {
@@ -83,6 +84,27 @@ TEST_P(LocationTest, NoFloorInsideOrUnderAnyObstacle) {
         }
     }
     EXPECT_GT(obstacles, 8);
+}
+
+// Rocks, walls and plateaus stop the rays cast against "Ground": the hand's carry ray lands on
+// them, not on the ground hidden behind, and an archer does not shoot through them.
+TEST_P(LocationTest, EveryObstacleBlocksTheRaysCastAgainstTheGround) {
+    const auto ground = physics::LayerMask::GetMask({"Ground"});
+    PhysicsWorld& physicsWorld = world.Service<PhysicsWorld>();
+    for (BoxCollider* box : world.FindObjectsOfType<BoxCollider>()) {
+        const Transform& t = box->transform();
+        const Vector3 size = box->size * t.lossyScale();
+        if (size.x > 15)
+            continue;
+        const Vector3 center = t.TransformPoint(box->center);
+        // Across it at chest height, from one side to the other, as an archer's sight would go.
+        const Vector3 from = center + Vector3(-size.x, 1.2f - center.y, 0);
+        RaycastHit hit;
+        EXPECT_TRUE(physicsWorld.Raycast(from, {1, 0, 0}, 2 * size.x, ground, hit)) << box->gameObject().name;
+        // From above, as the carry ray comes down on it.
+        ASSERT_TRUE(physicsWorld.Raycast(center + Vector3(0, 10, 0), {0, -1, 0}, 20, ground, hit));
+        EXPECT_NEAR(hit.point.y, center.y + size.y / 2, 1e-3f) << box->gameObject().name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LocationTest, ::testing::Values("Location_1", "Location_2"));

@@ -4,6 +4,9 @@
 
 #include <sstream>
 
+#include "platform/navigation/components/RegisterNavigationComponents.h"
+#include "platform/physics/components/RegisterPhysicsComponents.h"
+#include "platform/scenes/SceneParser.h"
 #include "tests/scenes/SceneTestComponents.h"
 #include "tools/validate/Validate.h"
 
@@ -64,9 +67,9 @@ TEST(Validate, EveryBrokenFileGivesOneLine) {
     std::ostringstream out, err;
     // The folders of this suite's own fixtures; other suites keep theirs beside them.
     const std::string fixtures = SKYHAND_SOURCE_DIR "/tests/fixtures/";
-    EXPECT_EQ(tools::RunValidate({fixtures + "broken", fixtures + "Scenes", fixtures + "Templates",
-                                  fixtures + "Resources"},
-                                 out, err, Options()),
+    EXPECT_EQ(tools::RunValidate(
+                  {fixtures + "broken", fixtures + "Scenes", fixtures + "Templates", fixtures + "Resources"},
+                  out, err, Options()),
               1);
     const auto lines = Lines(err.str());
     // Each broken scene once (the broken template also through the scene placing it).
@@ -74,6 +77,44 @@ TEST(Validate, EveryBrokenFileGivesOneLine) {
     for (const std::string& line : lines)
         EXPECT_EQ(line.rfind("tests/fixtures/broken/", 0), 0u) << line;
     EXPECT_EQ(out.str(), "checked 30 scene files and 3 assets: 24 errors\n");
+}
+
+// Scenery that blocks walking must be on "Ground", which the carry ray and an archer's sight stop
+// at; on any layer the navmesh reads it is flagged, on other layers it is no obstacle at all.
+TEST(Validate, ObstaclesOnALayerThatLetsRaysThroughAreFlagged) {
+    const AssetRoot root(SKYHAND_SOURCE_DIR "/assets", "assets");
+    ComponentRegistry registry;
+    RegisterPhysicsComponents(registry);
+    RegisterNavigationComponents(registry);
+    const auto check = [&](const std::string& text) {
+        SceneParser parser(root, registry);
+        const auto scene = parser.ParseText(text, root.Resolve("Assets/Scenes/Probe.skene", false));
+        return tools::CheckObstacleLayers(*scene, LayerNames::Load(root), "Probe.skene");
+    };
+    const std::string box = R"("components": [{"type": "BoxCollider"}])";
+    const std::string location = R"({ "objects": [
+      {"name": "Ground", "layer": "Ground", )" +
+                                 box + R"(},
+      {"name": "Terrain", "children": [
+        {"name": "Wall", "layer": "Obstacle", )" +
+                                 box + R"(},
+        {"name": "Rock", "layer": "Ground", )" +
+                                 box + R"(} ]},
+      {"name": "Spark", "layer": "Effect", )" +
+                                 box + R"(},
+      {"name": "Marker", "layer": "Obstacle"},
+      {"name": "NavigationSurface", "components": [{"type": "NavigationSurface"}]} ] })";
+    const auto problems = check(location);
+    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    EXPECT_EQ(problems[0],
+              "Probe.skene: Terrain/Wall: an obstacle collider on layer \"Obstacle\" lets the hand's "
+              "carry ray and the archers' sight pass through it; put it on \"Ground\"");
+    // A surface reading other layers makes those the obstacles' layers.
+    const std::string effects = R"({ "objects": [
+      {"name": "Spark", "layer": "Effect", )" +
+                                box + R"(},
+      {"name": "NavigationSurface", "components": [{"type": "NavigationSurface", "layers": ["Ground", "Effect"]}]} ] })";
+    EXPECT_EQ(check(effects).size(), 1u);
 }
 
 TEST(Validate, PathsOutsideTheAssetsFolderAreReported) {

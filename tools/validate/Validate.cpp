@@ -1,9 +1,12 @@
 #include "tools/validate/Validate.h"
 
+#include <algorithm>
 #include <exception>
+#include <optional>
 #include <system_error>
 
 #include "platform/json/AssetError.h"
+#include "platform/navigation/components/NavigationSurface.h"
 #include "platform/scenes/LayerNames.h"
 #include "platform/scenes/SceneParser.h"
 
@@ -41,7 +44,61 @@ bool Report(const std::string& label, std::ostream& err, Check&& check) {
     return false;
 }
 
+// The layers whose box and mesh colliders the scene's navigation surfaces build the navmesh from:
+// what stands on them is ground or an obstacle to walking.
+std::vector<std::string> NavigationLayers(const std::vector<platform::ObjectDescription>& objects,
+                                          std::vector<std::string> layers = {}) {
+    for (const platform::ObjectDescription& object : objects) {
+        for (const platform::ComponentDescription& component : object.components) {
+            if (const auto* surface =
+                    dynamic_cast<const platform::NavigationSurface*>(component.instance.get())) {
+                for (const std::string& layer : surface->layers) {
+                    if (std::find(layers.begin(), layers.end(), layer) == layers.end())
+                        layers.push_back(layer);
+                }
+            }
+        }
+        layers = NavigationLayers(object.children, std::move(layers));
+    }
+    return layers;
+}
+
+// Rocks, walls and plateaus must stop the hand's carry ray and an archer's sight, both cast
+// against "Ground" only: an obstacle to walking on any other layer is let through by both, so a
+// hero is carried over a plateau as if it were not there and archers shoot through walls.
+void CheckObstacleLayers(const std::vector<platform::ObjectDescription>& objects, const std::string& path,
+                         const std::vector<std::string>& navLayers, const platform::LayerNames& names,
+                         const std::string& label, std::vector<std::string>& problems) {
+    for (const platform::ObjectDescription& object : objects) {
+        const std::string here = path.empty() ? object.name : path + "/" + object.name;
+        const std::string layer = names.Name(object.layer);
+        const bool shapesTheMesh = std::find(navLayers.begin(), navLayers.end(), layer) != navLayers.end();
+        if (shapesTheMesh && layer != kRayBlockingLayer) {
+            for (const platform::ComponentDescription& component : object.components) {
+                if (component.type == "BoxCollider" || component.type == "MeshCollider") {
+                    problems.push_back(
+                        label + ": " + here + ": an obstacle collider on layer \"" + layer +
+                        "\" lets the hand's carry ray and the archers' sight pass through it; put it on \"" +
+                        std::string(kRayBlockingLayer) + "\"");
+                    break;
+                }
+            }
+        }
+        CheckObstacleLayers(object.children, here, navLayers, names, label, problems);
+    }
+}
+
 }  // namespace
+
+std::vector<std::string> CheckObstacleLayers(const platform::SceneDescription& scene,
+                                             const platform::LayerNames& names, const std::string& label) {
+    std::vector<std::string> navLayers = NavigationLayers(scene.roots);
+    if (navLayers.empty())
+        navLayers = platform::NavigationSurface().layers;  // a level or template: the location's defaults
+    std::vector<std::string> problems;
+    CheckObstacleLayers(scene.roots, "", navLayers, names, label, problems);
+    return problems;
+}
 
 int RunValidate(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err,
                 const ValidateOptions& options) {
@@ -80,12 +137,19 @@ int RunValidate(const std::vector<std::string>& paths, std::ostream& out, std::o
         }
     }
 
-    if (!Report(root.label() + "/layers.json", err, [&] { platform::LayerNames::Load(root); }))
+    std::optional<platform::LayerNames> layerNames;
+    if (!Report(root.label() + "/layers.json", err, [&] { layerNames = platform::LayerNames::Load(root); }))
         ++errors;
     for (const AssetFile& scene : work.scenes) {
         const bool ok = Report(scene.label, err, [&] {
             platform::SceneParser parser(root, components);
-            parser.Parse(scene);
+            const std::unique_ptr<platform::SceneDescription> parsed = parser.Parse(scene);
+            if (!layerNames)
+                return;
+            const std::vector<std::string> problems = CheckObstacleLayers(*parsed, *layerNames, scene.label);
+            for (const std::string& problem : problems)
+                err << problem << "\n";
+            errors += static_cast<int>(problems.size());
         });
         errors += ok ? 0 : 1;
     }

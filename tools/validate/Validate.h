@@ -12,6 +12,8 @@
 
 #include "platform/resources/Resources.h"
 #include "platform/scenes/ComponentRegistry.h"
+#include "platform/scenes/LayerNames.h"
+#include "platform/scenes/SceneDescription.h"
 
 namespace tools {
 
@@ -23,6 +25,16 @@ struct ValidateOptions {
     // Registers every settings asset type.
     std::function<void(platform::AssetTypeRegistry&)> registerAssetTypes;
 };
+
+// The layer the hand's carry ray and an archer's sight are cast against: scenery that blocks walking
+// must be on it.
+inline constexpr const char* kRayBlockingLayer = "Ground";
+
+// Every box or mesh collider of the scene that shapes the navmesh (it is on a layer the scene's
+// navigation surfaces read, or the default surface's for a scene without one) but is not on
+// kRayBlockingLayer: one line each, "<label>: <object path>: ...".
+std::vector<std::string> CheckObstacleLayers(const platform::SceneDescription& scene,
+                                             const platform::LayerNames& names, const std::string& label);
 
 // Checks the files and prints a summary line to `out` and each error to `err`. Returns 0 when
 // everything is valid, 1 when anything is not.

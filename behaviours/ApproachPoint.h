@@ -1,0 +1,28 @@
+#pragma once
+// Where a unit goes to attack a target that no complete path reaches (an archer on a plateau, a
+// hero put on a rock): the nearest point it can walk to from which the target is within its
+// attack range, measured as the attack measures it (straight 3D distance between the two
+// positions), and, for a unit that shoots, in sight from its launch point. Below a plateau that
+// is its foot, or a step back from it where the edge would hide an archer standing on top.
+
+#include <optional>
+
+#include "platform/math/Math.h"
+
+class Character;
+class IAttackable;
+
+namespace approach {
+
+// The point must lie this much inside the attack range, so the unit is in range once it stands
+// there, wherever within its stopping distance it comes to a stop.
+inline constexpr float kRangeSlack = 0.3f;
+
+// The nearest such point, or none when there is none (the target stands out of reach of every
+// point the unit can walk to, or hidden from all of them).
+std::optional<platform::Vector3> FindApproachPoint(const Character& unit, const IAttackable& target);
+
+// Whether the unit shoots, and so needs to see its target to attack it.
+bool Shoots(const Character& unit);
+
+}  // namespace approach

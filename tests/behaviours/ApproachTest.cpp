@@ -1,0 +1,115 @@
+// Approaching a target that no complete path reaches: a plateau 2.5 high at x 4..8, z 9..15,
+// with a unit standing on it at (6, 2.5, 12), like the shipped plateau archers.
+
+#include "BehaviourFixture.h"
+#include "behaviours/ApproachPoint.h"
+#include "behaviours/MovingStateController.h"
+#include "behaviours/RangeIdleStateController.h"
+
+namespace behaviour_test {
+namespace {
+
+constexpr Vector3 kOnPlateau{6, 2.5f, 12};
+
+struct ApproachFixture : BehaviourFixture {
+    void SetUp() override {
+        BehaviourFixture::SetUp();
+        AddBox("plateau", {6, 1.25f, 12}, {4, 2.5f, 6});
+        BuildNavMesh();
+    }
+    // Whether `unit` standing where it stands could see `target`'s hit point from its launch point.
+    static bool Sees(const Character& unit, const Character& target) {
+        return RangeIdleStateController::IsSightClear(unit.BulletLaunchPoint->position(),
+                                                      target.HitTarget()->position());
+    }
+};
+
+TEST_F(ApproachFixture, AnArcherWalksToWhereThePlateauArcherIsInRangeAndInSightAndHitsIt) {
+    // A swordsman up there stays where it stands: it finds nobody it can walk to.
+    Character& perched = MakeUnit("perched", kOnPlateau, kMeleeEnemy);
+    perched.maxHealth = 10000;  // it only has to be hit, not killed
+    // Straight in front of the plateau: the partial path ends at its foot, where the edge hides
+    // the perched archer, and the archer's stopping distance would keep it out of range anyway.
+    Character& archer = MakeUnit("archer", {6, 0, -2}, kArcherHero);
+    archer.attackRange = 8;
+    archer.maxHealth = 10000;
+    perched.Init();
+    archer.Init();
+    ASSERT_EQ(TargetOf(archer), &perched);
+    NavPath path;
+    ASSERT_NE(archer.Agent->CalculatePath(perched.Position(), path), NavPathStatus::Complete);
+
+    ASSERT_TRUE(StepUntil([&] { return perched.Health() < perched.MaxHealth(); }, 20 * 60))
+        << "the archer stands at " << ::testing::PrintToString(archer.Position()) << " in state "
+        << ToString(archer.CurrentState());
+    EXPECT_EQ(archer.CurrentState(), UnitState::Attack);
+    EXPECT_LE(math::Distance(archer.Position(), perched.Position()), archer.attackRange);
+    EXPECT_TRUE(Sees(archer, perched)) << "it shoots from where the plateau's edge does not hide its target";
+    EXPECT_GT(math::Distance(archer.Position(), Vector3(6, 0, 8.6f)), 3) << "not at the foot below it";
+}
+
+// A unit whose target stands where it can neither walk nor reach nor see it from any point it
+// can walk to gives it up, goes back to Idle, stays there while nothing moves, and takes another
+// target as soon as one comes.
+struct GiveUpCase {
+    const char* name;
+    UnitSpec spec;
+    float attackRange;
+};
+
+class GivingUp : public ApproachFixture, public ::testing::WithParamInterface<GiveUpCase> {};
+
+TEST_P(GivingUp, AnUnreachableTargetIsGivenUpAndLeftOutUntilSomethingMoves) {
+    Character& perched = MakeUnit("perched", kOnPlateau, kMeleeEnemy);
+    Character& hero = MakeUnit("hero", {-4, 0, 0}, GetParam().spec);
+    hero.attackRange = GetParam().attackRange;
+    perched.Init();
+    hero.Init();
+    // A melee search never picks a target at another height: hand it over as a found target.
+    if (hero.CurrentState() == UnitState::Idle) {
+        Controller<BaseIdleStateController>(hero).target = platform::Ref<IAttackable>(&perched);
+        hero.Fire(UnitTrigger::TargetFound);
+    }
+    EXPECT_EQ(hero.CurrentState(), UnitState::Idle) << "given up at once";
+    int entries = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        world.Step();
+        entries += hero.CurrentState() == UnitState::Moving ? 1 : 0;
+    }
+    EXPECT_EQ(entries, 0) << "no going back and forth between Idle and Moving";
+    EXPECT_EQ(hero.CurrentState(), UnitState::Idle);
+
+    Character& walker = MakeUnit("walker", {-4, 0, 8}, kMeleeEnemy);
+    walker.Init();
+    ASSERT_TRUE(StepUntil([&] { return TargetOf(hero) == &walker; }, 60));
+    EXPECT_TRUE(StepUntil([&] { return hero.CurrentState() == UnitState::Attack; }, 10 * 60));
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, GivingUp,
+                         ::testing::Values(GiveUpCase{"swordsman", kMeleeHero, 1.6f},
+                                           GiveUpCase{"short-sighted archer", kArcherHero, 2}),
+                         [](const auto& test) {
+                             return std::string(test.param.spec.search == Search::Melee ? "Melee" : "Ranged");
+                         });
+
+TEST_F(ApproachFixture, ATargetLeftOutIsChosenAgainOnceItMoves) {
+    Character& perched = MakeUnit("perched", kOnPlateau, kMeleeEnemy);
+    Character& archer = MakeUnit("archer", {-4, 0, 0}, kArcherHero);
+    archer.attackRange = 2;
+    perched.Init();
+    archer.Init();
+    ASSERT_EQ(archer.CurrentState(), UnitState::Idle);
+    auto& idle = Controller<BaseIdleStateController>(archer);
+    EXPECT_TRUE(idle.IsLeftOut(perched));
+    // Moved by a little: still left out; moved by more: chosen (and given up) again.
+    perched.Agent->Warp(kOnPlateau + Vector3(0, 0, 0.3f));
+    world.Step();
+    EXPECT_TRUE(idle.IsLeftOut(perched));
+    perched.Agent->Warp(kOnPlateau + Vector3(0, 0, 1.5f));
+    world.Step();
+    EXPECT_TRUE(StepUntil([&] { return idle.IsLeftOut(perched); }, 30));
+    EXPECT_EQ(idle.target.Get(), &perched);
+}
+
+}  // namespace
+}  // namespace behaviour_test
