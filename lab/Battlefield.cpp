@@ -6,6 +6,7 @@
 #include "platform/navigation/components/NavigationSystem.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/components/Collider.h"
+#include "tools/checks/BattlefieldChecks.h"
 
 namespace lab {
 
@@ -52,8 +53,9 @@ std::optional<platform::Vector3> Battlefield::MeshPointNear(const platform::Vect
 }
 
 bool Battlefield::CanLand(const platform::Vector3& point) const {
-    // A little above the ground, as a landing unit stands.
-    return ObstacleAt(point + platform::Vector3(0, 0.1f, 0), 0.0f) == nullptr && MeshPointNear(point, 0.3f);
+    // Where the battlefield checks would find a unit standing there sound.
+    const BattlefieldChecks checks(world_);
+    return !checks.IsInsideObstacle(point) && checks.IsOnMesh(point);
 }
 
 }  // namespace lab

@@ -37,7 +37,8 @@ public:
     // The nearest navigation mesh point to `point`, when one is within `reach` across and half
     // a metre up or down.
     std::optional<platform::Vector3> MeshPointNear(const platform::Vector3& point, float reach) const;
-    // Somewhere a dropped unit stands: on the mesh, outside every obstacle.
+    // Somewhere a dropped unit stands soundly: on the mesh, outside every obstacle (as the
+    // battlefield checks see it).
     bool CanLand(const platform::Vector3& point) const;
 
 private:

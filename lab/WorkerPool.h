@@ -1,8 +1,8 @@
 #pragma once
 // Spreads job lines over worker processes: each worker is this program started again (posix_spawn
-// of /proc/self/exe) with the given arguments; it reads one job per line on its standard input and
-// answers each with one line on its standard output. A worker gets its next job as soon as it has
-// answered, so slow jobs do not hold up the rest. Its standard error goes to a log file.
+// of /proc/self/exe, or of another skyhand binary) with the given arguments; it reads one job per line on its
+// standard input and answers each with one line on its standard output. A worker gets its next job as soon as
+// it has answered, so slow jobs do not hold up the rest. Its standard error goes to a log file.
 
 #include <cstddef>
 #include <filesystem>
@@ -15,8 +15,9 @@ namespace lab {
 
 struct WorkerPoolOptions {
     int workers = 1;
-    std::vector<std::string> arguments;  // after the program name
-    std::filesystem::path logDir;        // worker-N.log files go here
+    std::string program = "/proc/self/exe";  // the skyhand binary
+    std::vector<std::string> arguments;      // after the program name
+    std::filesystem::path logDir;            // worker-N.log files go here
 };
 
 // The answers in job order; none for a job whose worker died on it (the pool starts a new
