@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/core/World.h"
-#include "platform/log/Log.h"
+#include "platform/log/LogSinks.h"
 #include "platform/scenes/ComponentRegistry.h"
 #include "platform/scenes/SceneLoader.h"
 

@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include "platform/input/PointerRecording.h"
-#include "platform/input/Screen.h"
-
 namespace platform {
 
 PointerInput::PointerInput(World& world) : world_(world) {
@@ -17,14 +14,6 @@ PointerInput::~PointerInput() {
 
 void PointerInput::SetProvider(std::unique_ptr<IPointerProvider> provider) {
     provider_ = std::move(provider);
-}
-
-void PointerInput::StartRecording(const std::filesystem::path& file) {
-    recorder_ = std::make_unique<PointerRecordingWriter>(file, Screen::width(), Screen::height());
-}
-
-void PointerInput::StopRecording() {
-    recorder_.reset();
 }
 
 void PointerInput::ReadFrame() {
@@ -40,8 +29,6 @@ void PointerInput::ReadFrame() {
     if (!std::isfinite(next.position.x) || !std::isfinite(next.position.y))
         next.position = previous.position;
     state_ = next;
-    if (recorder_ != nullptr)
-        recorder_->Write(world_.clock().frameCount, state_);
 }
 
 const PointerState& Input::pointer() {

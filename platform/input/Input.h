@@ -4,7 +4,6 @@
 // The snapshot is taken once per frame in the world's BeginFrame phase, before any component
 // runs, so every reader in a frame sees the same pointer. Without a provider the pointer stays up.
 
-#include <filesystem>
 #include <memory>
 
 #include "platform/core/World.h"
@@ -12,8 +11,6 @@
 #include "platform/input/PointerProvider.h"
 
 namespace platform {
-
-class PointerRecordingWriter;
 
 class PointerInput {
 public:
@@ -26,11 +23,6 @@ public:
     void SetProvider(std::unique_ptr<IPointerProvider> provider);
     IPointerProvider* provider() const { return provider_.get(); }
 
-    // Writes every frame's snapshot to a recording file from the next frame on, until stopped.
-    // Throws std::runtime_error naming the file when it cannot be written.
-    void StartRecording(const std::filesystem::path& file);
-    void StopRecording();
-
     const PointerState& state() const { return state_; }
 
     // Reads the provider for the frame now starting (the BeginFrame hook calls this).
@@ -40,7 +32,6 @@ private:
     World& world_;
     World::HookId hook_ = 0;
     std::unique_ptr<IPointerProvider> provider_;
-    std::unique_ptr<PointerRecordingWriter> recorder_;
     PointerState state_;
 };
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <iostream>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -55,39 +55,6 @@ void Log::RemoveSink(LogSink* sink) {
     auto& sinks = Sinks();
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
     sinkCount_ = sinks.size();
-}
-
-void StderrLogSink::Write(LogLevel level, std::string_view line) {
-    if (level == LogLevel::Warning)
-        std::cerr << "warning: ";
-    std::cerr << line << '\n';
-}
-
-FileLogSink::FileLogSink(const std::string& path) : out_(path, std::ios::app) {}
-
-void FileLogSink::Write(LogLevel level, std::string_view line) {
-    out_ << (level == LogLevel::Warning ? "W " : "M ") << line << '\n';
-    out_.flush();
-}
-
-std::vector<std::string> CaptureLogSink::Lines() const {
-    std::vector<std::string> lines;
-    for (const auto& e : entries)
-        lines.push_back(e.text);
-    return lines;
-}
-
-std::vector<std::string> CaptureLogSink::Lines(LogLevel level) const {
-    std::vector<std::string> lines;
-    for (const auto& e : entries) {
-        if (e.level == level)
-            lines.push_back(e.text);
-    }
-    return lines;
-}
-
-bool CaptureLogSink::Contains(std::string_view text) const {
-    return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.text == text; });
 }
 
 }  // namespace platform

@@ -4,14 +4,12 @@
 // The game's exact line texts are the message; a sink may prefix time or level when it writes,
 // never change the text. Formatting a line costs an allocation, so callers on hot paths ask
 // Log::Wants(level) first (or use Log::MessageWith) and build the text only when a sink takes it.
+// The sinks the application installs are in LogSinks.h; the tests' in-memory sink in
+// CaptureLogSink.h.
 
 #include <cstddef>
-#include <cstdio>
-#include <fstream>
-#include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace platform {
 
@@ -63,52 +61,6 @@ public:
 
 private:
     LogSink* sink_;
-};
-
-// Lines to standard error, warnings prefixed "warning: ". Messages can be muted.
-class StderrLogSink final : public LogSink {
-public:
-    explicit StderrLogSink(bool messages = true) : messages_(messages) {}
-    bool Accepts(LogLevel level) const override { return messages_ || level == LogLevel::Warning; }
-    void Write(LogLevel level, std::string_view line) override;
-
-private:
-    bool messages_;
-};
-
-// Lines appended to a file, flushed after each line so a crash loses nothing already logged.
-class FileLogSink final : public LogSink {
-public:
-    explicit FileLogSink(const std::string& path);
-    bool IsOpen() const { return out_.is_open(); }
-    bool Accepts(LogLevel) const override { return out_.is_open(); }
-    void Write(LogLevel level, std::string_view line) override;
-
-private:
-    std::ofstream out_;
-};
-
-// Keeps every line in memory, for tests.
-class CaptureLogSink final : public LogSink {
-public:
-    struct Entry {
-        LogLevel level;
-        std::string text;
-        bool operator==(const Entry&) const = default;
-    };
-
-    bool Accepts(LogLevel) const override { return true; }
-    void Write(LogLevel level, std::string_view line) override {
-        entries.push_back({level, std::string(line)});
-    }
-
-    // The texts of the captured lines, optionally only those of one level.
-    std::vector<std::string> Lines() const;
-    std::vector<std::string> Lines(LogLevel level) const;
-    bool Contains(std::string_view text) const;
-    void Clear() { entries.clear(); }
-
-    std::vector<Entry> entries;
 };
 
 }  // namespace platform

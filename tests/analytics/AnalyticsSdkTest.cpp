@@ -6,7 +6,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
-#include "platform/log/Log.h"
+#include "platform/log/CaptureLogSink.h"
 #include "tests/prefs/TempDir.h"
 
 namespace {

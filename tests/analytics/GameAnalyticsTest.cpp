@@ -4,7 +4,7 @@
 
 #include "analytics/StoredLevelParams.h"
 #include "platform/analytics_sdk/AnalyticsSdk.h"
-#include "platform/log/Log.h"
+#include "platform/log/CaptureLogSink.h"
 #include "platform/prefs/Prefs.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/World.h"
-#include "platform/log/Log.h"
+#include "platform/log/CaptureLogSink.h"
 
 namespace {
 

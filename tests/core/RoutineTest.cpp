@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestComponents.h"
-#include "platform/log/Log.h"
+#include "platform/log/CaptureLogSink.h"
 
 namespace core_test {
 namespace {
@@ -183,7 +183,7 @@ TEST_P(RoutinesStartedFromHooks, TakeOneStepPerFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hooks, RoutinesStartedFromHooks, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "OnStart" : "Update"; });
+                         [](const auto& c) { return c.param ? "OnStart" : "Update"; });
 
 }  // namespace
 }  // namespace core_test

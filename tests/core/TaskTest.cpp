@@ -2,7 +2,7 @@
 
 #include "TestComponents.h"
 #include "platform/core/OwnerWait.h"
-#include "platform/log/Log.h"
+#include "platform/log/CaptureLogSink.h"
 
 namespace core_test {
 namespace {
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         OwnerWaitCase{"OwnerDestroyedInAConditionWait", -1, true, false, false, "stop@2 owner-gone"},
         OwnerWaitCase{"SecondTokenCancelled", -1, false, true, false, "stop@1"},
         OwnerWaitCase{"SecondTokenCancelledAsTheConditionEnds", -1, false, true, true, "stop@1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(TaskFixture, AnUnhandledErrorIsLoggedAndTheLoopGoesOn) {
     CaptureLogSink log;

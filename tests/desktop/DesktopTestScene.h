@@ -12,7 +12,7 @@
 #include "platform/backends/desktop/DesktopRunner.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/World.h"
-#include "platform/log/Log.h"
+#include "platform/log/CaptureLogSink.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace desktop_test {

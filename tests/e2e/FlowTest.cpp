@@ -15,7 +15,7 @@
 #include "levels/LevelBuilder.h"
 #include "levels/PlayerData.h"
 #include "platform/camera/Camera.h"
-#include "platform/log/Log.h"
+#include "platform/log/CaptureLogSink.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/ButtonPresses.h"

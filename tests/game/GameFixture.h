@@ -27,7 +27,7 @@
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/log/Log.h"
+#include "platform/log/CaptureLogSink.h"
 #include "platform/navigation/components/NavigationAgent.h"
 #include "platform/navigation/components/NavigationSurface.h"
 #include "platform/physics/Layers.h"

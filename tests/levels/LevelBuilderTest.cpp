@@ -15,7 +15,7 @@
 #include "levels/PlayerData.h"
 #include "levels/RegisterLevels.h"
 #include "platform/application/Application.h"
-#include "platform/log/Log.h"
+#include "platform/log/CaptureLogSink.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scenes/SceneLoader.h"
 #include "tests/levels/LevelsFixtureRoot.h"

@@ -9,7 +9,7 @@
 #include "levels/DebugSettings.h"
 #include "levels/LevelBuilder.h"
 #include "levels/LevelsSettings.h"
-#include "platform/log/Log.h"
+#include "platform/log/CaptureLogSink.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/World.h"
-#include "platform/log/Log.h"
+#include "platform/log/CaptureLogSink.h"
 #include "platform/physics/components/Collider.h"
 #include "platform/physics/components/PhysicsWorld.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <iterator>
 
-#include "platform/log/Log.h"
+#include "platform/log/CaptureLogSink.h"
 #include "platform/prefs/PrefsStore.h"
 #include "tests/prefs/TempDir.h"
 

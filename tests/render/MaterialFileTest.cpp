@@ -2,7 +2,7 @@
 
 #include "platform/json/AssetError.h"
 #include "platform/json/JsonDocument.h"
-#include "platform/log/Log.h"
+#include "platform/log/CaptureLogSink.h"
 #include "platform/render/Material.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/json/AssetError.h"
-#include "platform/log/Log.h"
+#include "platform/log/CaptureLogSink.h"
 #include "platform/scenes/SceneLoader.h"
 #include "tests/scenes/SceneTestComponents.h"
 

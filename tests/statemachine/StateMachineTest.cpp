@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TestMachine.h"
-#include "platform/log/Log.h"
+#include "platform/log/CaptureLogSink.h"
 
 namespace sm_test {
 namespace {

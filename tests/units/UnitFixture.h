@@ -11,7 +11,7 @@
 #include "levels/GameSettings.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/World.h"
-#include "platform/log/Log.h"
+#include "platform/log/CaptureLogSink.h"
 #include "platform/navigation/components/NavigationAgent.h"
 #include "platform/navigation/components/NavigationSurface.h"
 #include "platform/physics/Layers.h"

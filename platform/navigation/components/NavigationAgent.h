@@ -7,11 +7,13 @@
 // enabling, the agent is placed on the navmesh point nearest to its transform.
 
 #include "platform/core/Component.h"
-#include "platform/navigation/NavWorld.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavPath.h"
 
 namespace platform {
 
 class NavigationSystem;
+class NavWorld;
 
 class NavigationAgent final : public Component {
     SKYHAND_COMPONENT(NavigationAgent)
