@@ -7,7 +7,7 @@ void Bullet::Fields(platform::Archive& ar) {
     ar("moveSpeed", moveSpeed);
 }
 
-void Bullet::Launch(IAttackable* target, std::function<void()> onHit) {
+void Bullet::Launch(IAttackable* target, platform::InlineAction onHit) {
     onHitCallback = std::move(onHit);
     platform::Transform* aim = nullptr;
     if (target != nullptr)
@@ -18,7 +18,7 @@ void Bullet::Launch(IAttackable* target, std::function<void()> onHit) {
 void Bullet::Arrive() {
     // Taken out first: the callback returns this bullet to its pool, and the next launch from
     // there replaces onHitCallback, possibly while this one still runs.
-    std::function<void()> callback = std::move(onHitCallback);
+    platform::InlineAction callback = std::move(onHitCallback);
     onHitCallback = nullptr;
     if (callback)
         callback();

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/core/Component.h"
+#include "platform/core/InlineAction.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
 
@@ -24,14 +25,14 @@ public:
     float moveSpeed = 20.0f;
 
     // Run once when the bullet arrives; replaced at every launch.
-    std::function<void()> onHitCallback;
+    platform::InlineAction onHitCallback;
 
     void Fields(platform::Archive& ar) override;
 
     // Stores the callback and starts the flight at the target's HitTarget (its own transform when
     // it has none). The first step runs inside this call, so a bullet launched closer than 0.1,
     // or closer than one step, arrives before Launch returns.
-    void Launch(IAttackable* target, std::function<void()> onHit);
+    void Launch(IAttackable* target, platform::InlineAction onHit);
 
     // The flight last started; still set after it ended.
     platform::RoutineHandle flight;

@@ -34,7 +34,13 @@ std::shared_ptr<Tessark::StateMachine::ExitDataBase> SearchingIdleStateControlle
     BaseIdleStateController::OnExited();
     if (lookingForTargetRoutine)
         world().routines().Stop(lookingForTargetRoutine);
-    return std::make_shared<ExitData>(target);
+    // The record handed out last time is filled in again when nobody kept it (the transition
+    // that took it is long over): leaving Idle is frequent in a fight and needs no allocation.
+    if (exitData_ != nullptr && exitData_.use_count() == 1)
+        exitData_->Target = target;
+    else
+        exitData_ = std::make_shared<ExitData>(target);
+    return exitData_;
 }
 
 void BaseIdleStateController::OwnerOnTakeDamageEvent(float, Character* sender) {

@@ -81,6 +81,7 @@ protected:
 
 private:
     float searchInterval_;
+    std::shared_ptr<ExitData> exitData_;
 };
 
 class BaseAttackStateController : public platform::Component, public Tessark::StateMachine::IStateController {

@@ -56,13 +56,19 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
-    auto entry = std::make_unique<Entry>();
+    std::unique_ptr<Entry> entry;
+    if (spare_.empty()) {
+        entry = std::make_unique<Entry>();
+    } else {
+        entry = std::move(spare_.back());
+        spare_.pop_back();
+        *entry = Entry{};
+    }
     entry->id = nextId_++;
     entry->owner = owner;
     entry->coroutine = routine.Release();
     Entry* raw = entry.get();
     entries_.push_back(std::move(entry));
-    byId_[raw->id] = raw;
     const RoutineHandle handle{raw->id};
     ++iterating_;  // keep entries in place while the first step runs
     Resume(*raw);
@@ -122,11 +128,18 @@ void RoutineScheduler::RunDue() {
         Collect();
 }
 
+RoutineScheduler::Entry* RoutineScheduler::Find(std::uint64_t id) const {
+    const auto it = std::lower_bound(
+        entries_.begin(), entries_.end(), id,
+        [](const std::unique_ptr<Entry>& e, std::uint64_t wanted) { return e->id < wanted; });
+    return it != entries_.end() && (*it)->id == id ? it->get() : nullptr;
+}
+
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
-    auto it = byId_.find(handle.id);
-    if (it == byId_.end())
+    Entry* entry = Find(handle.id);
+    if (entry == nullptr)
         return;
-    it->second->stopped = true;
+    entry->stopped = true;
     if (iterating_ == 0)
         Collect();
 }
@@ -141,8 +154,8 @@ void RoutineScheduler::StopAll(const Component* owner) {
 }
 
 bool RoutineScheduler::IsRunning(const RoutineHandle& handle) const {
-    auto it = byId_.find(handle.id);
-    return it != byId_.end() && !it->second->stopped && !it->second->coroutine.done();
+    const Entry* entry = Find(handle.id);
+    return entry != nullptr && !entry->stopped && !entry->coroutine.done();
 }
 
 void RoutineScheduler::Collect() {
@@ -151,18 +164,21 @@ void RoutineScheduler::Collect() {
     };
     // Destroying a frame runs the destructors of its locals, which may stop other routines:
     // take the ended entries out first, then free them.
-    std::vector<std::unique_ptr<Entry>> finished;
+    finished_.clear();
     for (auto& e : entries_) {
-        if (ended(e)) {
-            byId_.erase(e->id);
-            finished.push_back(std::move(e));
-        }
+        if (ended(e))
+            finished_.push_back(std::move(e));
     }
+    if (finished_.empty())
+        return;
     entries_.erase(std::remove(entries_.begin(), entries_.end(), nullptr), entries_.end());
     ++iterating_;
-    for (auto& e : finished)
+    for (auto& e : finished_)
         e->coroutine.destroy();
     --iterating_;
+    for (auto& e : finished_)
+        spare_.push_back(std::move(e));
+    finished_.clear();
 }
 
 }  // namespace platform

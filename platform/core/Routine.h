@@ -22,9 +22,10 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "platform/core/RoutineFrames.h"
 
 namespace platform {
 
@@ -49,6 +50,12 @@ public:
         double wakeTime = 0;
         std::function<bool()> until;
         std::exception_ptr error;
+
+        // Frames come from the routine frame lists (RoutineFrames.h), not straight from the heap.
+        static void* operator new(std::size_t size) { return routine_frames::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            routine_frames::Free(frame, size);
+        }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -113,9 +120,16 @@ private:
     void Resume(Entry& entry);
     bool IsDue(const Entry& entry) const;
     void Collect();  // frees the frames of ended and stopped routines
+    // The entry of a routine still held, or null. Entries are kept in start order, which is the
+    // order of their ids, so this is a binary search.
+    Entry* Find(std::uint64_t id) const;
 
     std::vector<std::unique_ptr<Entry>> entries_;
-    std::unordered_map<std::uint64_t, Entry*> byId_;
+    // Entries of routines freed, kept for the next routines started; and the list Collect fills,
+    // kept for its next call. So starting and ending routines allocates nothing once a fight has
+    // seen its most routines at once.
+    std::vector<std::unique_ptr<Entry>> spare_;
+    std::vector<std::unique_ptr<Entry>> finished_;
     std::uint64_t nextId_ = 1;
     int iterating_ = 0;
 };

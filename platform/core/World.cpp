@@ -131,7 +131,7 @@ void World::Step(float dt) {
 }
 
 World::HookId World::AddHook(FramePhase phase, std::function<void()> hook) {
-    hooks_.push_back({nextHookId_, phase, std::move(hook)});
+    hooks_.push_back({nextHookId_, phase, std::make_shared<const std::function<void()>>(std::move(hook))});
     return nextHookId_++;
 }
 
@@ -141,24 +141,38 @@ void World::RemoveHook(HookId id) {
 }
 
 void World::RunHooks(FramePhase phase) {
-    // Copy: a hook may add or remove hooks.
-    std::vector<std::function<void()>> due;
+    // Copied: a hook may add or remove hooks; the hooks of the phase at its start all run.
+    if (hookDepth_ == dueHooks_.size())
+        dueHooks_.emplace_back();
+    std::vector<std::shared_ptr<const std::function<void()>>>& due = dueHooks_[hookDepth_];
+    due.clear();
     for (const Hook& h : hooks_) {
         if (h.phase == phase)
             due.push_back(h.run);
     }
-    for (auto& run : due)
-        run();
+    ++hookDepth_;
+    struct Leave {
+        World& world;
+        ~Leave() { world.dueHooks_[--world.hookDepth_].clear(); }
+    } leave{*this};
+    // By index: a hook running a phase itself may add a list to dueHooks_ and move this one.
+    for (std::size_t i = 0; i < dueHooks_[hookDepth_ - 1].size(); ++i) {
+        const std::shared_ptr<const std::function<void()>> run = dueHooks_[hookDepth_ - 1][i];
+        (*run)();
+    }
 }
 
 namespace {
 
 void CollectShown(GameObject& object, std::vector<Component*>& out) {
-    if (!object.activeSelf()) return;
+    if (!object.activeSelf())
+        return;
     for (const auto& c : object.components()) {
-        if (c->enabled) out.push_back(c.get());
+        if (c->enabled)
+            out.push_back(c.get());
     }
-    for (const auto& child : object.children()) CollectShown(*child, out);
+    for (const auto& child : object.children())
+        CollectShown(*child, out);
 }
 
 }  // namespace
@@ -166,9 +180,11 @@ void CollectShown(GameObject& object, std::vector<Component*>& out) {
 void World::CollectActiveComponents(std::vector<Component*>& out) const {
     out.clear();
     for (const auto& scene : scenes_) {
-        for (const auto& root : scene->roots()) CollectShown(*root, out);
+        for (const auto& root : scene->roots())
+            CollectShown(*root, out);
     }
-    for (const auto& root : persistent_->roots()) CollectShown(*root, out);
+    for (const auto& root : persistent_->roots())
+        CollectShown(*root, out);
 }
 
 void World::ForEachComponent(const std::function<bool(Component&)>& visit, bool includeInactive) const {

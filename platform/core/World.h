@@ -190,10 +190,15 @@ private:
     struct Hook {
         HookId id;
         FramePhase phase;
-        std::function<void()> run;
+        // Shared with the list a phase runs from, so that running a phase copies no function.
+        std::shared_ptr<const std::function<void()>> run;
     };
     std::vector<Hook> hooks_;
     HookId nextHookId_ = 1;
+    // The hooks of the phase being run, one list per level of phases run from inside a hook;
+    // reused from frame to frame.
+    std::vector<std::vector<std::shared_ptr<const std::function<void()>>>> dueHooks_;
+    std::size_t hookDepth_ = 0;
 
     std::vector<Component*> frameComponents_;  // reused each frame
     std::vector<Ref<GameObject>> destroyObjects_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TestComponents.h"
 #include "platform/log/CaptureLogSink.h"
 
@@ -96,6 +98,31 @@ TEST_F(RoutineFixture, StoppingCases) {
     world.StepFrames(3);
     EXPECT_EQ(runner.steps, (std::vector<std::string>{"later", "same-step"}));
     EXPECT_FALSE(world.routines().IsRunning(runner.self));
+}
+
+// Routines end and start over and over, reusing what the ended ones left: each handle still
+// names its own routine only, and an old handle stays harmless.
+TEST_F(RoutineFixture, HandlesNameTheirOwnRoutineThroughManyStartsAndEnds) {
+    std::vector<RoutineHandle> ended;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<RoutineHandle> handles;
+        for (int i = 0; i < 40; ++i)
+            handles.push_back(runner.StartRoutine(runner.CountFrames("r", 3)));
+        for (const RoutineHandle& old : ended) {
+            runner.StopRoutine(old);
+            EXPECT_FALSE(world.routines().IsRunning(old));
+        }
+        for (std::size_t i = 0; i < handles.size(); i += 2)
+            runner.StopRoutine(handles[i]);
+        for (std::size_t i = 0; i < handles.size(); ++i)
+            EXPECT_EQ(world.routines().IsRunning(handles[i]), i % 2 == 1)
+                << "round " << round << ", routine " << i;
+        world.StepFrames(4);
+        EXPECT_EQ(world.routines().Count(), 0u);
+        ended.insert(ended.end(), handles.begin(), handles.end());
+    }
+    // 120 started; the 60 left running took their 3 steps and ended.
+    EXPECT_EQ(std::count(runner.steps.begin(), runner.steps.end(), "r-end"), 60);
 }
 
 TEST_F(RoutineFixture, StopAllAndHidingStopEveryRoutineOfTheComponent) {
