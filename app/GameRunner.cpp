@@ -19,6 +19,7 @@
 #include "tools/validate/Validate.h"
 #if SKYHAND_HAS_DESKTOP
 #include "app/DesktopDebugDrawer.h"
+#include "effects/BattleFeedback.h"
 #include "effects/BattleSounds.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/MixerAudio.h"
@@ -228,13 +229,18 @@ int RunWindowed(const AppOptions& options) {
         OpenSound(world, game.assetsDir());
     effects::BattleObserver observer(world);
     effects::BattleSounds sounds(world, observer);
+    effects::BattleFeedback feedback(world, observer);
     game.Start();
     const long long frames = FramesToRun(options, extras);
-    // Frames count the game's steps: while the pause menu is open the world stands still.
+    // Frames count the game's steps: while the pause menu is open the world stands still, and in
+    // slow motion it is stepped on some of the drawn frames only, each step the same 1/60 s.
+    double steps = 0;
     for (long long f = 0; desktop.PumpEvents() && (frames == 0 || f < frames);) {
         if (!desktop.Paused()) {
-            world.Step();
-            ++f;
+            for (steps += feedback.PlaySpeed(); steps >= 1 && (frames == 0 || f < frames); steps -= 1) {
+                world.Step();
+                ++f;
+            }
         }
         desktop.Render(world);
     }

@@ -119,7 +119,7 @@ void BattleObserver::Report(const BattleEvent& event) {
 void BattleObserver::WatchUnit(Character& unit) {
     UnitMemory memory;
     memory.unit = &unit;
-    memory.alive = unit.IsAlive();
+    memory.alive = unit.CurrentState() != UnitState::Death;
     memory.hostage = unit.CurrentState() == UnitState::Hostage;
     std::weak_ptr<std::vector<BattleEvent>> pending = pending_;
     const platform::Ref<Character> target(&unit);
@@ -154,14 +154,17 @@ void BattleObserver::Observe() {
         UnitMemory& memory = it->second;
         memory.seen = true;
         const bool hostage = unit->CurrentState() == UnitState::Hostage;
-        if (memory.alive && !unit->IsAlive()) {
+        // A carried unit counts as not alive to the game (nothing can hit it); only the Death
+        // state is a death.
+        const bool alive = unit->CurrentState() != UnitState::Death;
+        if (memory.alive && !alive) {
             deaths.push_back({BattleEventKind::UnitDeath, unit->Position(), unit, 0, 0});
             if (unit->IsEnemy())
                 lastEnemyDeath_ = deaths.back();
         }
-        if (memory.hostage && !hostage && unit->IsAlive())
+        if (memory.hostage && !hostage && alive)
             freed.push_back({BattleEventKind::HostageFreed, unit->Position(), unit, 0, 0});
-        memory.alive = unit->IsAlive();
+        memory.alive = alive;
         memory.hostage = hostage;
     }
     // Units of unloaded scenes are forgotten; their damage lists went with them.

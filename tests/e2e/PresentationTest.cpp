@@ -1,6 +1,7 @@
 // What the player sees and hears of a battle is read off the game without changing it: a level
-// played with the battle observer and its sounds attached goes through exactly the same states,
-// frame by frame, as without, and the observer reports every kind of event the level holds.
+// played with the battle observer, its sounds and its visual feedback (damage numbers made in the
+// scenes included) goes through exactly the same states, frame by frame, as without, and the
+// observer reports every kind of event the level holds.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "app/StateHash.h"
 #include "effects/BattleEvents.h"
+#include "effects/BattleFeedback.h"
 #include "effects/BattleSounds.h"
 #include "tests/e2e/E2eGame.h"
 
@@ -21,6 +23,7 @@ struct Played {
     std::vector<std::uint64_t> hashes;  // the game's state after every frame
     std::multiset<BattleEventKind> events;
     GameStates end = GameStates::Default;
+    int damageNumbersMade = 0;  // the pool's size at the end
 };
 
 // Plays `level` with `script` (or waiting) until it is won or lost, optionally watched.
@@ -28,10 +31,12 @@ Played Play(int level, const std::optional<std::filesystem::path>& script, bool 
     E2eGame game(level);
     std::unique_ptr<effects::BattleObserver> observer;
     std::unique_ptr<effects::BattleSounds> sounds;
+    std::unique_ptr<effects::BattleFeedback> feedback;
     Played played;
     if (watched) {
         observer = std::make_unique<effects::BattleObserver>(game.world());
         sounds = std::make_unique<effects::BattleSounds>(game.world(), *observer);
+        feedback = std::make_unique<effects::BattleFeedback>(game.world(), *observer);
         observer->AddListener([&](const effects::BattleEvent& e) { played.events.insert(e.kind); });
     }
     GameRoot& root = game.Start();
@@ -46,6 +51,8 @@ Played Play(int level, const std::optional<std::filesystem::path>& script, bool 
         240);
     game.StepUntil([] { return false; }, 0.5);  // the frames after the end are reported too
     played.end = root.stateMachine->currentState();
+    if (feedback && feedback->numbers() != nullptr)
+        played.damageNumbersMade = feedback->numbers()->Capacity();
     return played;
 }
 
@@ -68,6 +75,12 @@ TEST(Presentation, AWonLevelGoesTheSameWithItsEffectsAndReportsEveryKindOfEvent)
     EXPECT_EQ(watched.events.count(BattleEventKind::Lose), 0u);
     // One explosion per bomber that blew up, however many units it took with it.
     EXPECT_LE(watched.events.count(BattleEventKind::Explosion), 1u);
+    // Damage numbers come from their pool: far fewer are made than hits are shown.
+    const std::size_t hits =
+        watched.events.count(BattleEventKind::SwordHit) + watched.events.count(BattleEventKind::ArrowHit);
+    EXPECT_GT(watched.damageNumbersMade, 0);
+    EXPECT_LT(static_cast<std::size_t>(watched.damageNumbersMade) * 3, hits)
+        << watched.damageNumbersMade << " numbers made for " << hits << " hits";
 }
 
 TEST(Presentation, ALostLevelReportsTheLossOnce) {

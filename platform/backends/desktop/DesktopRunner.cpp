@@ -8,6 +8,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/backends/desktop/DesktopError.h"
+#include "platform/backends/desktop/EffectRenderer.h"
 #include "platform/backends/desktop/FramePacer.h"
 #include "platform/backends/desktop/GlProgram.h"
 #include "platform/backends/desktop/ImGuiLayer.h"
@@ -20,6 +21,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
+#include "platform/render/EffectLayer.h"
 #include "platform/ui/ButtonPresses.h"
 #include "platform/ui/UiLayout.h"
 
@@ -47,6 +49,7 @@ struct DesktopRunner::Impl {
     ImGuiLayer imgui;
     SceneRenderer scene;
     ParticleRenderer particles;
+    EffectRenderer effects;
     UiRenderer ui;
     DebugOverlay overlay;
     ProceduralMotion motion;
@@ -155,8 +158,11 @@ void DesktopRunner::Render(World& world) {
     d.frame.Ensure(drawable.width, drawable.height, 0);
 
     const double now = world.clock().time;
-    const std::optional<RenderView> view = RenderView::OfMainCamera(
+    std::optional<RenderView> view = RenderView::OfMainCamera(
         world, Vector2(static_cast<float>(windowSize.width), static_cast<float>(windowSize.height)));
+    if (const EffectLayer* layer = world.FindService<EffectLayer>(); view && layer != nullptr)
+        view = RenderView::Make(view->position + layer->cameraShake, view->rotation,
+                                view->verticalFieldOfView, view->screenSize);
 
     glBindFramebuffer(GL_FRAMEBUFFER, d.sceneTarget.id());
     glViewport(0, 0, drawable.width, drawable.height);
@@ -169,6 +175,7 @@ void DesktopRunner::Render(World& world) {
     if (view) {
         d.scene.Draw(world, *view, drawable, pixelScale, d.motion);
         d.particles.Draw(world, *view, now);
+        d.effects.Draw(world, *view);
         d.overlay.DrawScene(*view);
     }
 
@@ -179,6 +186,8 @@ void DesktopRunner::Render(World& world) {
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, d.frame.id());
     d.imgui.NewFrame();
+    if (view)
+        d.effects.DrawMarkers(world, *view, *ImGui::GetBackgroundDrawList(), d.imgui);
     d.ui.Draw(world, view ? &*view : nullptr);
     d.overlay.DrawInterface(view ? &*view : nullptr, d.imgui, d.pacer.LastFrameSeconds(), world);
     const ImVec2 display = ImGui::GetIO().DisplaySize;

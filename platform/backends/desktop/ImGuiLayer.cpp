@@ -27,6 +27,10 @@ ImGuiLayer::ImGuiLayer(SDL_Window* window, void* glContext) {
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
 
+    // Glyphs drawn smaller than baked are sampled between texels: with more room round each
+    // glyph, none picks up its neighbour's edge (a faint light line over outlined text).
+    io.Fonts->TexGlyphPadding = 3;
+
     std::error_code error;
     hasInterfaceFont_ = std::filesystem::is_regular_file(kFontPath, error);
     if (hasInterfaceFont_) {

@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/components/PhysicsWorld.h"
+#include "platform/render/EffectLayer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ShaderGlobals.h"
@@ -88,6 +89,7 @@ void SceneRenderer::Draw(World& world, const RenderView& view, PixelSize framebu
                          const ProceduralMotion& motion) {
     std::vector<Drawable> opaque;
     std::vector<Drawable> transparent;
+    const EffectLayer* effects = world.FindService<EffectLayer>();
     for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
         const Material* material = renderer->sharedMaterial();
         Color color = kMissingColor;
@@ -97,6 +99,13 @@ void SceneRenderer::Draw(World& world, const RenderView& view, PixelSize framebu
                 color = material->GetColor("_BaseColor");
             lit = material->shader != "Unlit";
         }
+        const ObjectLook* look =
+            effects != nullptr ? effects->LookInParents(renderer->gameObject()) : nullptr;
+        if (look != nullptr) {
+            const float flash = math::Clamp01(look->flash);
+            color = {color.r + (1 - color.r) * flash, color.g + (1 - color.g) * flash,
+                     color.b + (1 - color.b) * flash, color.a * math::Clamp01(look->alpha)};
+        }
         if (color.a <= 0.001f)
             continue;
         const Transform& transform = renderer->transform();
@@ -105,6 +114,8 @@ void SceneRenderer::Draw(World& world, const RenderView& view, PixelSize framebu
             const glm::mat4 pivot = PoseMatrix(animator->transform());
             model = pivot * motion.LocalOffset(*animator) * glm::inverse(pivot) * model;
         }
+        if (look != nullptr)
+            model = glm::translate(glm::mat4(1), look->offset) * model;
         const Vector3 centre(model[3]);
         Drawable d{primitives_[static_cast<std::size_t>(renderer->mesh)].get(),
                    model,

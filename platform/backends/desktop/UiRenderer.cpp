@@ -19,6 +19,10 @@ namespace platform::desktop {
 namespace {
 
 constexpr float kLineSpacing = 1.12f;
+// Text outlines are this fraction of the text's size wide, drawn as copies offset all round.
+constexpr float kOutlineWidth = 0.08f;
+const ImVec2 kOutlineOffsets[] = {{-1, 0},          {1, 0},          {0, -1},         {0, 1},
+                                  {-0.71f, -0.71f}, {0.71f, -0.71f}, {-0.71f, 0.71f}, {0.71f, 0.71f}};
 
 ImU32 ToImColor(const Color& c, float alphaScale = 1) {
     const auto channel = [](float v) { return static_cast<int>(math::Clamp01(v) * 255.0f + 0.5f); };
@@ -85,22 +89,26 @@ public:
         const float lineHeight = pixels * kLineSpacing;
         float y = (a.y + b.y) * 0.5f - lineHeight * static_cast<float>(lines.size()) * 0.5f +
                   (lineHeight - pixels) * 0.5f;
-        // A soft drop shadow keeps light text readable on a bright sky.
-        const bool shadow = Luminance(color) > 0.5f;
-        const float shadowOffset = std::max(1.0f, pixels * 0.05f);
+        // An outline of the opposite lightness all round, plus a soft shadow below it, keeps
+        // every label readable on any ground: white text sits in near-black, dark text in white.
+        const bool light = Luminance(color) > 0.4f;
+        const float alpha = math::Clamp01(color.a);
+        const ImU32 outline = light ? IM_COL32(12, 14, 20, static_cast<int>(255 * alpha))
+                                    : IM_COL32(255, 255, 255, static_cast<int>(255 * alpha));
+        const float width = std::max(2.0f, pixels * kOutlineWidth);
         for (std::string_view line : lines) {
             const char* begin = line.data();
             const char* finish = line.data() + line.size();
-            const float width = font->CalcTextSizeA(pixels, 1e9f, 0, begin, finish).x;
+            const float lineWidth = font->CalcTextSizeA(pixels, 1e9f, 0, begin, finish).x;
             float x = a.x;
             if (alignment == TextAlignment::Center)
-                x = (a.x + b.x - width) * 0.5f;
+                x = (a.x + b.x - lineWidth) * 0.5f;
             else if (alignment == TextAlignment::Right)
-                x = b.x - width;
-            if (shadow)
-                list_.AddText(font, pixels, ImVec2(x + shadowOffset, y + shadowOffset),
-                              IM_COL32(0, 0, 0, static_cast<int>(90 * math::Clamp01(color.a))), begin,
-                              finish);
+                x = b.x - lineWidth;
+            list_.AddText(font, pixels, ImVec2(x + width * 0.7f, y + width * 1.6f),
+                          IM_COL32(0, 0, 0, static_cast<int>(70 * alpha)), begin, finish);
+            for (const ImVec2& o : kOutlineOffsets)
+                list_.AddText(font, pixels, ImVec2(x + o.x * width, y + o.y * width), outline, begin, finish);
             list_.AddText(font, pixels, ImVec2(x, y), ToImColor(color), begin, finish);
             y += lineHeight;
         }
