@@ -17,7 +17,8 @@ bool ObstacleBox::Contains(const platform::Vector3& point, float margin) const {
 }
 
 Battlefield::Battlefield(platform::World& world) : world_(world) {
-    const auto mask = platform::physics::LayerMask::GetMask({"Obstacle"});
+    // Scenery is the boxes on "Ground" and "Obstacle"; those rising above the floor are obstacles.
+    const auto mask = platform::physics::LayerMask::GetMask({"Ground", "Obstacle"});
     for (platform::BoxCollider* box : world.FindObjectsOfType<platform::BoxCollider>()) {
         const platform::GameObject& object = box->gameObject();
         if (!mask.Contains(object.layer))
@@ -28,7 +29,7 @@ Battlefield::Battlefield(platform::World& world) : world_(world) {
         o.center = t.TransformPoint(box->center);
         o.rotation = t.rotation();
         o.halfSize = glm::abs(box->size * t.lossyScale()) * 0.5f;
-        obstacles_.push_back(o);
+        (o.center.y + o.halfSize.y > kFloorTop ? obstacles_ : floors_).push_back(o);
     }
 }
 

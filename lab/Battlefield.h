@@ -1,6 +1,7 @@
 #pragma once
-// What the lab knows of a level's ground: its obstacles (the box colliders on the "Obstacle"
-// layer) and its navigation mesh. Read once the level is loaded; the players ask it where a unit
+// What the lab knows of a level's ground: its scenery (the box colliders on the "Ground" and
+// "Obstacle" layers: the floor, and the rocks, walls and plateaus rising above it) and its
+// navigation mesh. Read once the level is loaded; the players ask it where a unit
 // may land, the checks whether a unit stands where it may.
 
 #include <optional>
@@ -31,7 +32,11 @@ public:
     // Reads the shown obstacles of the world now.
     explicit Battlefield(platform::World& world);
 
+    // A box whose top is at most this high is floor.
+    static constexpr float kFloorTop = 0.05f;
+
     const std::vector<ObstacleBox>& obstacles() const { return obstacles_; }
+    const std::vector<ObstacleBox>& floors() const { return floors_; }
     // The obstacle that `point` is inside of (by more than `margin`), or nullptr.
     const ObstacleBox* ObstacleAt(const platform::Vector3& point, float margin = 0.1f) const;
     // The nearest navigation mesh point to `point`, when one is within `reach` across and half
@@ -44,6 +49,7 @@ public:
 private:
     platform::World& world_;
     std::vector<ObstacleBox> obstacles_;
+    std::vector<ObstacleBox> floors_;
 };
 
 }  // namespace lab

@@ -11,8 +11,6 @@
 #include "levels/LevelsSettings.h"
 #include "levels/PlayerData.h"
 #include "platform/core/World.h"
-#include "platform/physics/Layers.h"
-#include "platform/physics/components/Collider.h"
 #include "units/Character.h"
 
 namespace lab {
@@ -62,16 +60,12 @@ LevelMap ReadLevelMap(int level, const std::filesystem::path& assets, const std:
     LevelMap map;
     map.level = level;
     map.name = LevelBuilder::GetLevelName(level);
-    map.obstacles = Battlefield(world).obstacles();
-    const auto ground = platform::physics::LayerMask::GetMask({"Ground"});
+    const Battlefield field(world);
+    map.obstacles = field.obstacles();
     bool first = true;
-    for (platform::BoxCollider* box : world.FindObjectsOfType<platform::BoxCollider>()) {
-        if (!ground.Contains(box->gameObject().layer))
-            continue;
-        const platform::Transform& t = box->transform();
-        const platform::Vector3 c = t.TransformPoint(box->center);
-        const platform::Vector3 half = glm::abs(box->size * t.lossyScale()) * 0.5f;
-        const platform::Vector2 lo{c.x - half.x, c.z - half.z}, hi{c.x + half.x, c.z + half.z};
+    for (const ObstacleBox& box : field.floors()) {
+        const platform::Vector2 lo{box.center.x - box.halfSize.x, box.center.z - box.halfSize.z};
+        const platform::Vector2 hi{box.center.x + box.halfSize.x, box.center.z + box.halfSize.z};
         map.min = first ? lo : glm::min(map.min, lo);
         map.max = first ? hi : glm::max(map.max, hi);
         first = false;

@@ -147,13 +147,23 @@ void DifficultyCurve(std::ostringstream& html, const std::vector<PlayerStats>& s
     html << "</p>\n";
 }
 
+// A long run's problems are listed up to this many; attempts.jsonl has them all.
+constexpr int kMostRows = 200;
+
+std::string MoreRows(int count) {
+    if (count <= kMostRows)
+        return {};
+    return "<p>… and " + std::to_string(count - kMostRows) + " more, all in attempts.jsonl.</p>\n";
+}
+
 void Problems(std::ostringstream& html, const std::vector<AttemptResult>& attempts, const ReportInfo& info) {
     html << "<h2 id=\"failed\">Failed checks</h2>\n";
     int failed = 0;
     std::ostringstream rows;
     for (const AttemptResult& a : attempts) {
         for (const CheckFailure& f : a.failed) {
-            ++failed;
+            if (++failed > kMostRows)
+                continue;
             rows << "<tr class=\"failure\" data-level=\"" << a.spec.level << "\" data-player=\""
                  << Escape(a.spec.player) << "\" data-seed=\"" << a.spec.seed << "\" data-check=\""
                  << Escape(f.check) << "\" data-frame=\"" << f.frame << "\"><td>" << a.spec.level << " "
@@ -178,9 +188,8 @@ void Problems(std::ostringstream& html, const std::vector<AttemptResult>& attemp
     std::ostringstream stale;
     int stalemates = 0;
     for (const AttemptResult& a : attempts) {
-        if (a.result != "stalemate")
+        if (a.result != "stalemate" || ++stalemates > kMostRows)
             continue;
-        ++stalemates;
         stale << "<tr class=\"stalemate\" data-level=\"" << a.spec.level << "\" data-player=\""
               << Escape(a.spec.player) << "\" data-seed=\"" << a.spec.seed << "\"><td>" << a.spec.level << " "
               << Escape(a.name) << "</td><td>" << Escape(a.spec.player) << "</td><td>" << a.spec.seed
@@ -193,7 +202,8 @@ void Problems(std::ostringstream& html, const std::vector<AttemptResult>& attemp
     else
         html << "<table><tr><th>level</th><th>player</th><th>seed</th><th>ended at</th><th>heroes / enemies "
                 "left</th><th>replay</th></tr>\n"
-             << stale.str() << "</table>\n";
+             << stale.str() << "</table>\n"
+             << MoreRows(stalemates);
 }
 
 // The level from above: x to the right, z up the page (the heroes come from the bottom).
@@ -229,19 +239,44 @@ void TopView(std::ostringstream& html, const LevelMap& map, const std::vector<At
         html << "<polygon points=\"" << points << "\" class=\"obstacle\"><title>" << Escape(o.name)
              << "</title></polygon>\n";
     }
+    // Thousands of attempts drop and die on the same spots: counted per square metre, so the
+    // drawing stays the same size however long the run, and darker where more happened.
+    using Cells = std::map<std::pair<int, int>, int>;
+    Cells drops, died;
     for (const AttemptResult& a : attempts) {
         if (a.spec.level != map.level)
             continue;
         for (const platform::Vector2& p : a.landings) {
             ++landings;
-            html << "<circle cx=\"" << px(p.x) << "\" cy=\"" << pz(p.y) << "\" r=\"1.5\" class=\"drop\"/>";
+            ++drops[{static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))}];
         }
         for (const platform::Vector2& p : a.heroDeaths) {
             ++deaths;
-            html << "<path d=\"M" << px(p.x - 0.4) << " " << pz(p.y - 0.4) << "L" << px(p.x + 0.4) << " "
-                 << pz(p.y + 0.4) << "M" << px(p.x - 0.4) << " " << pz(p.y + 0.4) << "L" << px(p.x + 0.4)
-                 << " " << pz(p.y - 0.4) << "\" class=\"death\"/>";
+            ++died[{static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))}];
         }
+    }
+    auto shade = [](int count, int most) {
+        return Number(0.15 + 0.75 * std::log1p(count) / std::log1p(std::max(most, 1)), 2);
+    };
+    auto most = [](const Cells& cells) {
+        int m = 0;
+        for (const auto& [cell, count] : cells)
+            m = std::max(m, count);
+        return m;
+    };
+    const int mostDrops = most(drops), mostDeaths = most(died);
+    for (const auto& [cell, count] : drops) {
+        html << "<rect x=\"" << px(cell.first) << "\" y=\"" << pz(cell.second + 1) << "\" width=\"" << scale
+             << "\" height=\"" << scale << "\" class=\"drop\" fill-opacity=\"" << shade(count, mostDrops)
+             << "\"><title>" << count << " drops</title></rect>";
+    }
+    html << "\n";
+    for (const auto& [cell, count] : died) {
+        const double x = cell.first + 0.5, z = cell.second + 0.5;
+        html << "<path d=\"M" << px(x - 0.45) << " " << pz(z - 0.45) << "L" << px(x + 0.45) << " "
+             << pz(z + 0.45) << "M" << px(x - 0.45) << " " << pz(z + 0.45) << "L" << px(x + 0.45) << " "
+             << pz(z - 0.45) << "\" class=\"death\" stroke-opacity=\"" << shade(count, mostDeaths)
+             << "\"><title>" << count << " hero deaths</title></path>";
     }
     html << "\n";
     for (const MapUnit& u : map.units)
@@ -260,7 +295,7 @@ svg text{font-size:11px;fill:#444}.grid{stroke:#ddd}.chart{background:#fff;borde
 .maps{display:flex;flex-wrap:wrap;gap:1em;align-items:flex-start}figure{margin:0}figcaption{font-weight:bold}
 .ground{fill:#e8f0dc;stroke:#9a9}.obstacle{fill:#8a7f70;fill-opacity:.85}.step{stroke:#999;stroke-dasharray:4 3}
 .landing-area{fill:none;stroke:#69c;stroke-dasharray:2 2}.hero{fill:#1f5fbf}.enemy{fill:#c62828}
-.hostage{fill:#e0a800}.drop{fill:#2a7;fill-opacity:.35}.death{stroke:#000;stroke-opacity:.45;stroke-width:1.2}
+.hostage{fill:#e0a800}.drop{fill:#2a7}.death{stroke:#000;stroke-width:1.5}
 )";
 
 }  // namespace
