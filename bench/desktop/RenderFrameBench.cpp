@@ -30,7 +30,7 @@ struct Level1 {
         session->Start();
         Step(5);
         GameRoot::Instance()->Fire(GameTriggers::TutorialCompleted);  // the battle is on
-        Step(60);  // the sides have met
+        Step(60);                                                     // the sides have met
     }
     void Step(int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -51,8 +51,10 @@ void BM_RenderLevel1Fight(benchmark::State& state) {
         state.SkipWithError(e.what());
         return;
     }
-    for (auto _ : state) level->desktop.Render(level->session->world());
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    for (auto _ : state)
+        level->desktop.Render(level->session->world());
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderLevel1Fight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

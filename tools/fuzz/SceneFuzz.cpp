@@ -106,7 +106,8 @@ const ComponentRegistry& Registry() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const AssetRoot root(SKYHAND_SOURCE_DIR "/assets", "assets");
-    const AssetFile file{root.directory() / "Fuzz.skene", "Fuzz.skene", "Assets/Fuzz.skene", "assets/Fuzz.skene"};
+    const AssetFile file{root.directory() / "Fuzz.skene", "Fuzz.skene", "Assets/Fuzz.skene",
+                         "assets/Fuzz.skene"};
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         SceneParser parser(root, Registry());

@@ -45,3 +45,35 @@ skyhand_build() {
   cmake --preset "$preset" "$@" >/dev/null
   cmake --build --preset "$preset" -j "$SKYHAND_JOBS"
 }
+
+# Fails, naming the files and the command that fixes them, when clang-format 14 with the
+# repository's .clang-format would change a tracked .h or .cpp file. Other versions format a little
+# differently, so they only get a note.
+skyhand_check_format() {
+  if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    skyhand_log "not a git checkout: formatting not checked"
+    return 0
+  fi
+  local version
+  version=$(clang-format --version 2>/dev/null | grep -oE 'version [0-9]+' | grep -oE '[0-9]+')
+  if [ "$version" != 14 ]; then
+    skyhand_log "clang-format ${version:-(none)} is not version 14: formatting not checked"
+    return 0
+  fi
+  local files=() bad=()
+  mapfile -t files < <(git ls-files -- '*.h' '*.cpp')
+  local existing=() f
+  for f in "${files[@]}"; do [ -f "$f" ] && existing+=("$f"); done
+  mapfile -t bad < <(printf '%s\0' "${existing[@]}" | xargs -0 -n 50 -P 4 clang-format --dry-run --Werror 2>&1 \
+    | grep -oE '^[^:]+\.(h|cpp):[0-9]+:[0-9]+: error' | cut -d: -f1 | sort -u)
+  if [ ${#bad[@]} -gt 0 ]; then
+    {
+      echo "clang-format disagrees with ${#bad[@]} file(s):"
+      printf '  %s\n' "${bad[@]}"
+      echo "format them with:"
+      echo "  clang-format -i ${bad[*]}"
+      echo "(docs/conventions.md, Formatting)"
+    } >&2
+    return 1
+  fi
+}
