@@ -347,8 +347,24 @@ int RunAttempts(const LabOptions& options, const std::string& command) {
     const fs::path out = options.out;
     fs::create_directories(out);
     fs::remove_all(out / "recordings");
+    // A model that rolls no dice plays the same game for every seed: it is played once per level
+    // and that attempt's line stands for each of its seeds.
+    std::vector<AttemptSpec> played;
+    std::vector<std::size_t> playedAs(mine.size());
+    std::map<std::pair<int, std::string>, std::size_t> onePerLevel;
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        if (!RollsDice(mine[i].player)) {
+            const auto [it, fresh] = onePerLevel.try_emplace({mine[i].level, mine[i].player}, played.size());
+            if (!fresh) {
+                playedAs[i] = it->second;
+                continue;
+            }
+        }
+        playedAs[i] = played.size();
+        played.push_back(mine[i]);
+    }
     std::vector<std::string> jobs;
-    for (const AttemptSpec& s : mine)
+    for (const AttemptSpec& s : played)
         jobs.push_back(std::to_string(s.level) + "\t" + std::to_string(s.seed) + "\t" + s.player);
     WorkerPoolOptions pool;
     pool.workers = options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
@@ -361,15 +377,17 @@ int RunAttempts(const LabOptions& options, const std::string& command) {
     pool.logDir = out / "logs";
     fs::remove_all(pool.logDir);
     Progress progress(jobs.size());
-    std::cerr << "lab: " << jobs.size() << " attempts (" << levels.size() << " levels, " << players.size()
-              << " players" << (shards > 1 ? ", shard " + options.shard : std::string()) << ") on "
+    std::cerr << "lab: " << mine.size() << " attempts, " << jobs.size() << " to play (" << levels.size()
+              << " levels, " << players.size() << " players"
+              << (shards > 1 ? ", shard " + options.shard : std::string()) << ") on "
               << std::min<std::size_t>(pool.workers, jobs.size()) << " workers\n";
     const auto answers = RunJobs(jobs, pool, [&](std::size_t done) { progress.Update(done); });
 
     std::vector<AttemptResult> attempts;
     for (std::size_t i = 0; i < mine.size(); ++i) {
-        if (answers[i]) {
-            attempts.push_back(FromJsonLine(*answers[i], "worker answer"));
+        if (const auto& answer = answers[playedAs[i]]) {
+            attempts.push_back(FromJsonLine(*answer, "worker answer"));
+            attempts.back().spec.seed = mine[i].seed;
             continue;
         }
         AttemptResult lost;

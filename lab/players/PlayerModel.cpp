@@ -19,6 +19,10 @@ bool IsPlayerSpec(const std::string& spec) {
            (spec.starts_with(kScriptPrefix) && spec.size() > kScriptPrefix.size());
 }
 
+bool RollsDice(const std::string& spec) {
+    return spec == "random" || spec == "greedy";
+}
+
 std::string ScriptFileFor(const std::string& spec, int level) {
     std::string file = spec.substr(kScriptPrefix.size());
     const std::string number = std::to_string(level);

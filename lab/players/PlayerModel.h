@@ -33,6 +33,10 @@ std::unique_ptr<PlayerModel> MakePlayer(const std::string& spec, int level, std:
 // Whether `spec` names a player model (the script file is not opened).
 bool IsPlayerSpec(const std::string& spec);
 
+// Whether the model's play depends on its seed. `wait` and `script:FILE` roll no dice: every seed
+// plays the same game.
+bool RollsDice(const std::string& spec);
+
 // The script file a "script:FILE" player plays on `level`.
 std::string ScriptFileFor(const std::string& spec, int level);
 

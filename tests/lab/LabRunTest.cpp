@@ -97,6 +97,17 @@ TEST(LabRun, TheSameAttemptsGiveTheSameLinesOnAnyNumberOfWorkers) {
             greedy2 = line + "\n";
     }
     EXPECT_EQ(Read(dir.path() / "c" / "attempts.jsonl"), greedy2);
+
+    // The waiting player rolls no dice: played once for three seeds, its line for seed 3 is the
+    // one seed 3 plays alone.
+    const Outcome seeds =
+        Shell(Lab("2 --players wait --seeds 3 --jobs 1 --out " + (dir.path() / "d").string()));
+    const Outcome alone =
+        Shell(Lab("2 --players wait --seed 3 --jobs 1 --out " + (dir.path() / "e").string()));
+    ASSERT_EQ(seeds.status, 0) << seeds.out;
+    ASSERT_EQ(alone.status, 0) << alone.out;
+    const std::string waits = Read(dir.path() / "d" / "attempts.jsonl");
+    EXPECT_TRUE(waits.ends_with(Read(dir.path() / "e" / "attempts.jsonl"))) << waits;
 }
 
 TEST(LabRun, ThreeShardsMergedEqualTheWholeRun) {
