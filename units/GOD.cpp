@@ -1,12 +1,17 @@
 #include "units/GOD.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/navigation/components/NavigationAgent.h"
+#include "platform/navigation/components/NavigationSystem.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/components/PhysicsWorld.h"
+#include "platform/render/MeshRenderer.h"
 
 using platform::Vector3;
 namespace physics = platform::physics;
@@ -51,28 +56,68 @@ void GOD::TryPick(const physics::Ray& pointerRay) {
         return;
     unit->Fire(UnitTrigger::GodStart);
     target = unit;
+    agentHeld_ = false;
+    landing_.reset();
     ShowAim(true);
 }
 
+void GOD::HoldAgent(Character& unit) {
+    platform::NavigationAgent* agent = unit.Agent.Get();
+    if (agent == nullptr || !agent->enabled)
+        return;
+    agent->enabled = false;
+    agentHeld_ = true;
+}
+
+std::optional<Vector3> GOD::LandingPointFor(const Vector3& aimed) const {
+    const platform::NavWorld& nav = platform::NavigationSystem::Of(world()).navWorld();
+    const std::optional<Vector3> onMesh =
+        nav.NearestPoint(aimed, {kDropRadius, kSameSurfaceHeight, kDropRadius});
+    if (!onMesh)
+        return std::nullopt;
+    // The nearest polygon's closest point can lie outside the query box: check it is within reach.
+    if (std::hypot(onMesh->x - aimed.x, onMesh->z - aimed.z) > kDropRadius ||
+        std::abs(onMesh->y - aimed.y) > kSameSurfaceHeight)
+        return std::nullopt;
+    // The mesh floats a voxel or so above the surface: keep the height the player aimed at, or
+    // the mesh's where the aim is on an obstacle's side a little above its foot.
+    return Vector3(onMesh->x, std::min(aimed.y, onMesh->y), onMesh->z);
+}
+
 void GOD::Carry(const physics::Ray& carryRay) {
+    HoldAgent(*target);
     platform::RaycastHit hit;
-    if (!CastNearest(carryRay, "Ground", hit))
-        return;  // nothing under the carry point: unit and marker stay where they are
+    if (!CastNearest(carryRay, "Ground", hit)) {
+        // Nothing under the carry point: unit and marker stay where they are; no drop here.
+        landing_.reset();
+        ColourAim(false);
+        return;
+    }
     target->transform().SetPosition({hit.point.x, hit.point.y + flyingHeight, hit.point.z});
     if (platform::Transform* marker = aim.Get())
         marker->SetPosition(hit.point + platform::math::Up() * kAimLift);
+    landing_ = LandingPointFor(hit.point);
+    ColourAim(landing_.has_value());
 }
 
 void GOD::TryPutDown(const physics::Ray& carryRay) {
     platform::RaycastHit hit;
     if (!CastNearest(carryRay, "Ground", hit))
         return;  // released over no ground: the unit stays carried until a release over ground
-    const Vector3 landing = hit.point + platform::math::Up() * kLandingLift;
+    const std::optional<Vector3> landed = LandingPointFor(hit.point);
+    if (!landed)
+        return;  // no room on the surface aimed at: it stays carried, the marker says so
+    const Vector3 landing = *landed + platform::math::Up() * kLandingLift;
     Character& unit = *target;
-    if (platform::NavigationAgent* agent = unit.Agent.Get())
+    if (platform::NavigationAgent* agent = unit.Agent.Get()) {
         agent->Warp(landing);
+        if (agentHeld_)
+            agent->enabled = true;
+    }
+    agentHeld_ = false;
     unit.Fire(UnitTrigger::GodStop);
     target = nullptr;
+    landing_.reset();
     ShowAim(false);
     if (platform::ParticleEffect* effect = putDownVfx.Get()) {
         effect->transform().SetPosition(landing);
@@ -82,6 +127,20 @@ void GOD::TryPutDown(const physics::Ray& carryRay) {
 }
 
 void GOD::ShowAim(bool shown) {
-    if (platform::Transform* marker = aim.Get())
+    if (platform::Transform* marker = aim.Get()) {
         marker->gameObject().SetActive(shown);
+        if (!shown)
+            ColourAim(true);
+    }
+}
+
+void GOD::ColourAim(bool canDrop) {
+    platform::Transform* marker = aim.Get();
+    platform::MeshRenderer* renderer =
+        marker != nullptr ? marker->gameObject().GetComponent<platform::MeshRenderer>() : nullptr;
+    if (renderer == nullptr)
+        return;
+    if (!aimColor_)
+        aimColor_ = renderer->GetColor(kAimColorProperty);
+    renderer->SetColor(kAimColorProperty, canDrop ? *aimColor_ : aimBlockedColor);
 }

@@ -8,6 +8,13 @@
 // and dropping cast the carry ray, a point higher up the screen, against "Ground", so the unit
 // hangs where the finger does not hide it. Pickable colliders sit on objects directly below the
 // unit's own object.
+//
+// A unit lands on the surface the player aims at (a plateau's top, the ground beside a wall): at
+// the navigation mesh point of that same surface nearest the aim, within kDropRadius. Where there
+// is none (a wall's thin top, the map's edge) a release keeps carrying, as over no ground, and
+// the aim marker takes aimBlockedColor so the player sees why. CanDropHere() tells the same.
+
+#include <optional>
 
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
@@ -23,12 +30,19 @@ public:
     static constexpr float kAimLift = 0.02f;
     // A unit is put down (and the put-down effect played) this high above the ground hit.
     static constexpr float kLandingLift = 0.1f;
+    // How far across from the aimed point a unit may be put down, and how far up or down the
+    // navigation mesh may lie from it to count as the same surface.
+    static constexpr float kDropRadius = 0.6f;
+    static constexpr float kSameSurfaceHeight = 0.35f;
+    // The marker's colour property.
+    static constexpr const char* kAimColorProperty = "_BaseColor";
 
     void Fields(platform::Archive& ar) override {
         ar("flyingHeight", flyingHeight);
         ar("distanceFromPointerToTargetInPercent", distanceFromPointerToTargetInPercent);
         ar("aim", aim);
         ar("putDownVfx", putDownVfx);
+        ar("aimBlockedColor", aimBlockedColor);
     }
     void Update() override;
 
@@ -39,14 +53,36 @@ public:
     // The marker shown on the ground under a carried unit.
     platform::Ref<platform::Transform> aim;
     platform::Ref<platform::ParticleEffect> putDownVfx;
+    // The marker's colour while a release would not put the unit down (on the marker's renderer).
+    platform::Color aimBlockedColor{0.9f, 0.2f, 0.15f, 1};
 
     // --- run-time state ---
     // The unit being carried; none when the hand is empty.
     platform::Ref<Character> target;
+
+    // --- what the player sees ---
+    // True while a unit is carried and a release now would put it down: the carry point is over
+    // ground with a landing point. False with an empty hand.
+    bool CanDropHere() const { return target && landing_.has_value(); }
+    // Where a release now would put the carried unit (the landing point, before the lift).
+    std::optional<platform::Vector3> DropPoint() const { return target ? landing_ : std::nullopt; }
+    // Where a unit aimed at `aimed` (a point on the "Ground" layer) would land: the navigation
+    // mesh point of that surface nearest to it within kDropRadius, at the aimed height (or the
+    // mesh's, when lower); none
+    // where the surface has no room for a unit.
+    std::optional<platform::Vector3> LandingPointFor(const platform::Vector3& aimed) const;
 
 private:
     void TryPick(const platform::physics::Ray& pointerRay);
     void Carry(const platform::physics::Ray& carryRay);
     void TryPutDown(const platform::physics::Ray& carryRay);
     void ShowAim(bool shown);
+    void ColourAim(bool canDrop);
+    // Keeps the carried unit's agent from writing its old place back while it is in the hand (a
+    // unit whose machine put it in Flying has it off already; one never woken does not).
+    void HoldAgent(Character& unit);
+
+    std::optional<platform::Vector3> landing_;
+    bool agentHeld_ = false;
+    std::optional<platform::Color> aimColor_;  // the marker's own colour, kept while it is tinted
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "tests/game/GameFixture.h"
 #include "units/GOD.h"
@@ -32,6 +35,7 @@ struct Hand : GameFixture {
 
         GameObject& aimObject = mainScene.CreateObject("Aim");
         aimObject.SetActive(false);
+        aimObject.AddComponent<MeshRenderer>().SetColor(GOD::kAimColorProperty, kAimColor);
         aim = &aimObject.transform();
         GameObject& vfxObject = mainScene.CreateObject("PutDownVfx");
         vfxObject.SetActive(false);
@@ -59,6 +63,30 @@ struct Hand : GameFixture {
         return pointerPixel + Vector2(0, god->distanceFromPointerToTargetInPercent * 1920);
     }
     bool AimShown() const { return aim->gameObject().activeSelf(); }
+    Color AimColor() const {
+        return aim->gameObject().GetComponent<MeshRenderer>()->GetColor(GOD::kAimColorProperty);
+    }
+    // Solid scenery on "Ground", as the locations have it; the navmesh is built again around it.
+    void AddBlock(const std::string& name, Vector3 center, Vector3 size) {
+        GameObject& block = levelScene.CreateObject(name);
+        block.layer = physics::LayerIndex("Ground");
+        block.transform().SetPosition(center);
+        block.AddComponent<BoxCollider>().size = size;
+        surface->BuildNavMesh();
+    }
+    // Carries `unit` (standing at `from`) with the carry point straight under the finger, and lets
+    // go over `to`.
+    void CarryAndRelease(const Vector3& from, const Vector3& to) {
+        god->distanceFromPointerToTargetInPercent = 0;
+        PointerDown(PixelOf(from + Vector3(0, 1, 0)));
+        world.Step();
+        PointerMove(PixelOf(to));
+        world.Step();
+        PointerUp(PixelOf(to));
+        world.Step();
+    }
+
+    static constexpr Color kAimColor{1, 1, 1, 1};
 };
 
 void ExpectNear(const Vector3& actual, const Vector3& expected) {
@@ -180,6 +208,93 @@ TEST_F(Hand, ReleaseOverNoGroundKeepsCarryingUntilAReleaseOverGround) {
     ExpectNear(vfx->LastPlayPosition(), g + Vector3(0, 0.1f, 0));
     EXPECT_NEAR(hero.Position().x, g.x, 0.05f) << "the agent was warped to the landing point";
     EXPECT_NEAR(hero.Position().z, g.z, 0.05f);
+}
+
+// --- where a unit lands --------------------------------------------------------------------------
+
+// A plateau 2.5 high (x 2..6, z -12..-6), a wall 1 thick and 2 high (x -6..0, z -10.5..-9.5).
+TEST_F(Hand, AUnitLandsOnTheSurfaceAimedAtAndNeverInsideIt) {
+    AddBlock("plateau", {4, 1.25f, -9}, {4, 2.5f, 6});
+    AddBlock("wall", {-3, 1, -10}, {6, 2, 1});
+    struct Case {
+        const char* where;
+        Vector3 aimAt;
+        Vector3 landsNear;
+    };
+    const Case cases[] = {
+        {"on the plateau's top", {4, 2.5f, -9}, {4, 2.5f, -9}},
+        {"on the ground at the wall's foot", {-3, 0, -9.3f}, {-3, 0, -9.1f}},
+        {"at the plateau's foot", {1.9f, 0, -9}, {1.6f, 0, -9}},
+    };
+    for (const Case& c : cases) {
+        Character& hero = Hero({-4, 0, -4});
+        CarryAndRelease({-4, 0, -4}, c.aimAt);
+        EXPECT_EQ(god->target.Get(), nullptr) << c.where;
+        EXPECT_EQ(hero.CurrentState(), UnitState::Idle) << c.where;
+        for (int frame = 0; frame < 30; ++frame)
+            world.Step();
+        const Vector3 at = hero.Position();
+        EXPECT_NEAR(at.y, c.landsNear.y, 0.15f) << c.where;
+        EXPECT_LT(std::hypot(at.x - c.landsNear.x, at.z - c.landsNear.z), 0.3f)
+            << c.where << ": at " << ::testing::PrintToString(at);
+        hero.Fire(UnitTrigger::Die);
+        hero.Agent->enabled = false;
+    }
+}
+
+// Where the surface aimed at has no room for a unit within reach of the aim (a wall's thin top,
+// the field's outermost strip beyond reach of the navmesh), the release keeps carrying and the
+// marker takes its own colour for as long as the carry point is there.
+TEST_F(Hand, AReleaseWhereNoUnitFitsKeepsCarryingAndTheAimSaysSo) {
+    AddBlock("wall", {-3, 1, -10}, {6, 2, 1});
+    Character& hero = Hero({-4, 0, -4});
+    EXPECT_FALSE(god->CanDropHere()) << "nothing carried";
+    CarryAndRelease({-4, 0, -4}, {-3, 2, -10});
+    EXPECT_EQ(god->target.Get(), &hero) << "the wall's top has no room";
+    EXPECT_EQ(hero.CurrentState(), UnitState::Flying);
+    EXPECT_FALSE(god->CanDropHere());
+    EXPECT_EQ(AimColor(), god->aimBlockedColor);
+    EXPECT_TRUE(AimShown());
+    EXPECT_EQ(vfx->PlayCount(), 0u);
+
+    // Carried on to open ground: the marker is itself again and the release puts the unit down.
+    PointerDown(PixelOf({-3, 2, -10}));
+    world.Step();
+    PointerMove(PixelOf({-3, 0, -6}));
+    world.Step();
+    EXPECT_TRUE(god->CanDropHere());
+    ASSERT_TRUE(god->DropPoint());
+    EXPECT_NEAR(god->DropPoint()->x, -3, 0.05f);
+    EXPECT_EQ(AimColor(), kAimColor);
+    PointerUp(PixelOf({-3, 0, -6}));
+    world.Step();
+    EXPECT_EQ(god->target.Get(), nullptr);
+    EXPECT_FALSE(god->CanDropHere());
+}
+
+// A unit not yet woken has no machine, so nothing switches its agent off when it is lifted: the
+// hand does, so it hangs where the hand holds it, and puts it down where it is released.
+TEST_F(Hand, AUnitNeverWokenFollowsTheHandAndIsPutDownWhereReleased) {
+    Character& sleeper = MakeUnit("sleeper", {0, 0, -6});
+    god->distanceFromPointerToTargetInPercent = 0;
+    PointerDown(PixelOf({0, 1, -6}));
+    world.Step();
+    ASSERT_EQ(god->target.Get(), &sleeper);
+    for (const Vector3 to : {Vector3(2, 0, -8), Vector3(-3, 0, -2)}) {
+        PointerMove(PixelOf(to));
+        world.Step();
+        world.Step();
+        ExpectNear(sleeper.Position(), to + Vector3(0, 1.5f, 0));
+    }
+    PointerUp(PixelOf({-3, 0, -2}));
+    world.Step();
+    EXPECT_EQ(god->target.Get(), nullptr);
+    EXPECT_EQ(sleeper.CurrentState(), UnitState::Default);
+    for (int frame = 0; frame < 10; ++frame)
+        world.Step();
+    EXPECT_NEAR(sleeper.Position().x, -3, 0.05f);
+    EXPECT_NEAR(sleeper.Position().z, -2, 0.05f);
+    EXPECT_TRUE(sleeper.Agent->enabled) << "its agent is back on";
 }
 
 }  // namespace
