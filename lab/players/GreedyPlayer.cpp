@@ -106,10 +106,12 @@ std::optional<HandMove> GreedyPlayer::Decide(platform::World& world, GameRoot& r
         }
     }
 
-    // 3. Idle or losing swordsmen next to the weakest enemy.
+    // 3. Idle or losing swordsmen next to the weakest enemy; a bomber only when nothing else is
+    // left, since it blows up whoever stands next to it.
     Character* weakest = nullptr;
     for (Character* enemy : enemies) {
-        if (weakest == nullptr || enemy->Health() < weakest->Health())
+        if (weakest == nullptr || IsBomber(*weakest) > IsBomber(*enemy) ||
+            (IsBomber(*weakest) == IsBomber(*enemy) && enemy->Health() < weakest->Health()))
             weakest = enemy;
     }
     if (weakest == nullptr)

@@ -3,7 +3,8 @@
 //   1. a hostage of the step with no hero beside it: the nearest swordsman is carried to it;
 //   2. an archer with an enemy swordsman at its side: it is carried back, out of the melee;
 //   3. a swordsman standing idle, or losing its fight (less of its health left than its foe
-//      has), is carried next to the weakest enemy it can land by.
+//      has), is carried next to the weakest enemy it can land by (a bomber, which blows up
+//      whoever stands beside it, only when no other enemy is left).
 // It never drops a unit where it cannot land (off the mesh or inside an obstacle), lets a unit
 // it moved fight for a while before moving it again, and its seed only varies how quickly it
 // reacts and which side of a target it lands on.

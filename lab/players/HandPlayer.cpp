@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "behaviours/KamikadzeAttackState.h"
 #include "behaviours/RangeAttackStateController.h"
 #include "game/GameRoot.h"
 #include "lab/UnitFacts.h"
@@ -46,6 +47,10 @@ bool IsLivingEnemy(const Character& unit) {
 
 bool IsArcher(const Character& unit) {
     return dynamic_cast<const RangeAttackStateController*>(unit.attackState.Get()) != nullptr;
+}
+
+bool IsBomber(const Character& unit) {
+    return dynamic_cast<const KamikadzeAttackState*>(unit.attackState.Get()) != nullptr;
 }
 
 platform::Vector3 BodyPoint(const Character& unit) {

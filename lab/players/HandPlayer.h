@@ -51,6 +51,7 @@ private:
 bool IsLivingHero(const Character& unit);
 bool IsLivingEnemy(const Character& unit);
 bool IsArcher(const Character& unit);
+bool IsBomber(const Character& unit);
 // Where a hand picks the unit: the middle of its body.
 platform::Vector3 BodyPoint(const Character& unit);
 
