@@ -20,6 +20,10 @@ GameSession::GameSession(const SessionOptions& options)
       stderrSink_(options.logMessagesToStderr),
       stderrScope_(stderrSink_) {
     platform::RequireWritableDirectory(dataDir_);
+    // Checked before anything is opened: a FIFO in place of one of them would block the game.
+    for (const char* name :
+         {"skyhand.log", "analytics.jsonl", "prefs.sqlite3", "prefs.sqlite3-wal", "prefs.sqlite3-shm"})
+        platform::RequireRegularFileOrAbsent(dataDir_ / name);
     fileSink_ = std::make_unique<platform::FileLogSink>((dataDir_ / "skyhand.log").string());
     fileScope_ = std::make_unique<platform::ScopedLogSink>(*fileSink_);
     platform::Prefs::Open(dataDir_);

@@ -119,12 +119,17 @@ bool AnalyticsSdk::AppendToFile(const std::string& text) {
     };
 
     const bool existed = ::access(path.c_str(), F_OK) == 0;
-    FileDescriptor file(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    // Non-blocking: a FIFO put in the file's place must not hold the game up; it is refused below.
+    FileDescriptor file(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644));
     if (file.get() < 0)
         return fail("open");
     struct stat info {};
     if (::fstat(file.get(), &info) != 0)
         return fail("read the size of");
+    if (!S_ISREG(info.st_mode)) {
+        errno = EINVAL;
+        return fail("use (not a regular file)");
+    }
     const off_t sizeBefore = info.st_size;
 
     // A crash in an earlier send may have left a torn last line; start on a line of our own so

@@ -1,6 +1,7 @@
 #pragma once
 // The sinks the application writes the log to: standard error and a file.
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -21,14 +22,26 @@ private:
 };
 
 // Lines appended to a file, flushed after each line so a crash loses nothing already logged.
+// The file rotates so the log never grows without bound: when a line would take it past
+// `maxBytes` (or it is that big already when opened), "<path>" becomes "<path>.1", "<path>.1"
+// becomes "<path>.2" and so on, the oldest of `keep` old files is removed, and a new file starts.
 class FileLogSink final : public LogSink {
 public:
-    explicit FileLogSink(const std::string& path);
+    static constexpr std::uintmax_t kMaxBytes = 1024 * 1024;
+    static constexpr int kKeep = 3;
+
+    explicit FileLogSink(const std::string& path, std::uintmax_t maxBytes = kMaxBytes, int keep = kKeep);
     bool IsOpen() const { return out_.is_open(); }
     bool Accepts(LogLevel) const override { return out_.is_open(); }
     void Write(LogLevel level, std::string_view line) override;
 
 private:
+    void Rotate();
+
+    std::string path_;
+    std::uintmax_t maxBytes_;
+    int keep_;
+    std::uintmax_t size_ = 0;
     std::ofstream out_;
 };
 

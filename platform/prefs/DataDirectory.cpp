@@ -50,6 +50,21 @@ void RequireWritableDirectory(const fs::path& dir) {
     ::unlink(probe.c_str());
 }
 
+void RequireRegularFileOrAbsent(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (!fs::exists(status) || fs::is_regular_file(status))
+        return;
+    const char* kind = fs::is_directory(status)                                       ? "a folder"
+                       : fs::is_fifo(status)                                          ? "a FIFO"
+                       : fs::is_socket(status)                                        ? "a socket"
+                       : (fs::is_character_file(status) || fs::is_block_file(status)) ? "a device"
+                                                                                      : "not a file";
+    throw DataDirectoryError("data directory " + Quoted(file.parent_path()) + ": '" +
+                             file.filename().string() + "' is " + kind +
+                             ", not a regular file; move it away or pass another --data-dir");
+}
+
 fs::path ResolveDataDirectory(const std::optional<fs::path>& explicitDir) {
     if (explicitDir) {
         if (explicitDir->empty())

@@ -28,4 +28,9 @@ std::filesystem::path ResolveDataDirectory(const std::optional<std::filesystem::
 // them, a read-only mount does not show in them).
 void RequireWritableDirectory(const std::filesystem::path& dir);
 
+// Throws DataDirectoryError unless `file` is absent or a regular file (a link to one counts): a
+// FIFO or a device in place of the log, the analytics file or the store would block the game or
+// swallow what it writes, a folder would fail later with a less helpful message.
+void RequireRegularFileOrAbsent(const std::filesystem::path& file);
+
 }  // namespace platform

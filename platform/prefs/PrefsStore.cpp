@@ -42,7 +42,27 @@ std::string Describe(const fs::path& path) {
 struct OpenFailure {
     bool damaged;
     std::string what;
+    bool foreign = false;  // a sound database, but not a preference store of the game
 };
+
+// One line however SQLite words it: integrity reports come as several rows of several lines.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (char c : text) {
+        if (c == '\n' || c == '\r') {
+            if (!line.empty() && line.back() != ' ')
+                line += "; ";
+        } else {
+            line += c;
+        }
+    }
+    while (!line.empty() && (line.back() == ' ' || line.back() == ';'))
+        line.pop_back();
+    constexpr std::size_t kLongest = 300;
+    if (line.size() > kLongest)
+        line = line.substr(0, kLongest) + "...";
+    return line;
+}
 
 std::string UtcStamp() {
     const std::time_t now = std::time(nullptr);
@@ -183,13 +203,15 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenFile(const fs::path& dataDir) {
 
     connection.reset();  // release SQLite's hold on the file before it moves
     const fs::path aside = MoveAside(path);
-    const std::string damage = failure->what;
+    const std::string damage = OneLine(failure->what);
+    const bool foreign = failure->foreign;
     failure.reset();
     connection = TryOpen(path, failure);
     if (failure)
-        throw PrefsError("preference store " + Describe(path) + " cannot be created: " + failure->what);
-    Log::Warning("preference store " + Describe(path) + " is damaged (" + damage + "); moved it aside to '" +
-                 aside.string() + "' and started on defaults");
+        throw PrefsError("preference store " + Describe(path) +
+                         " cannot be created: " + OneLine(failure->what));
+    Log::Warning("preference store " + Describe(path) + (foreign ? " is not the game's (" : " is damaged (") +
+                 damage + "); moved it aside to '" + aside.string() + "' and started on defaults");
     return std::unique_ptr<PrefsStore>(new PrefsStore(path, std::move(connection), aside));
 }
 
@@ -212,11 +234,28 @@ std::unique_ptr<prefs_detail::Connection> TryOpen(const fs::path& path, std::opt
     sqlite3_extended_result_codes(c->db, 1);
     sqlite3_busy_timeout(c->db, BUSY_TIMEOUT_MS);
 
-    // The check comes first, before anything is written to a file that may be damaged.
+    // The checks come first, before anything is written to a file that may be damaged or not ours.
     const auto check = c->Query("PRAGMA quick_check", failure);
     if (!failure && (check.empty() || check.front() != "ok")) {
-        failure = OpenFailure{
-            true, "integrity check: " + (check.empty() ? std::string("no result") : check.front())};
+        std::string rows;
+        for (const std::string& row : check)
+            rows += (rows.empty() ? "" : "; ") + row;
+        failure = OpenFailure{true, "integrity check: " + (check.empty() ? std::string("no result") : rows)};
+    }
+    if (!failure) {
+        // Ours has one table, "prefs" (key, value), or none yet; anything else belongs to another
+        // program and is moved aside as it is, before the journal mode is changed in it.
+        const auto tables =
+            c->Query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", failure);
+        const auto columns = c->Query("SELECT name FROM pragma_table_info('prefs')", failure);
+        const bool ours = (tables.empty() || (tables.size() == 1 && tables.front() == "prefs")) &&
+                          (columns.empty() || columns == std::vector<std::string>{"key", "value"});
+        if (!failure && !ours) {
+            std::string names;
+            for (const std::string& table : tables)
+                names += (names.empty() ? "" : ", ") + table;
+            failure = OpenFailure{true, "it holds the tables " + names + ", not the game's", true};
+        }
     }
     if (!failure)
         c->Query("PRAGMA journal_mode = WAL", failure);
@@ -229,6 +268,10 @@ std::unique_ptr<prefs_detail::Connection> TryOpen(const fs::path& path, std::opt
     }
     if (failure && !failure->damaged) {
         throw PrefsError("cannot open preference store " + Describe(path) + ": " + failure->what);
+    }
+    if (failure) {
+        // About to be moved aside: closing must not write a WAL back into it.
+        sqlite3_db_config(c->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     }
     return c;
 }
@@ -255,14 +298,29 @@ void PrefsStore::ReadKey(std::string_view key, OnRow&& onRow) const {
     }
 }
 
+void PrefsStore::WarnWrongKind(std::string_view key, sqlite3_stmt* row, const char* wanted,
+                               const std::string& readInstead) const {
+    // Once per key: the game reads some keys every level.
+    if (!warnedKeys_.insert(std::string(key)).second)
+        return;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    std::string shown = OneLine(text != nullptr ? text : "");
+    if (shown.size() > 40)
+        shown = shown.substr(0, 40) + "...";
+    Log::Warning("preference store " + Describe(path_) + ": '" + std::string(key) + "' holds '" + shown +
+                 "', not " + wanted + "; reading " + readInstead + " instead");
+}
+
 std::int32_t PrefsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
     std::int32_t result = defaultValue;
     ReadKey(key, [&](sqlite3_stmt* row) {
-        if (sqlite3_column_type(row, 0) != SQLITE_INTEGER)
-            return;
         const sqlite3_int64 value = sqlite3_column_int64(row, 0);
-        if (value >= INT32_MIN && value <= INT32_MAX)
-            result = static_cast<std::int32_t>(value);
+        if (sqlite3_column_type(row, 0) != SQLITE_INTEGER || value < INT32_MIN || value > INT32_MAX) {
+            WarnWrongKind(key, row, "a whole number from -2147483648 to 2147483647",
+                          "the default " + std::to_string(defaultValue));
+            return;
+        }
+        result = static_cast<std::int32_t>(value);
     });
     return result;
 }
@@ -270,8 +328,10 @@ std::int32_t PrefsStore::GetInt(std::string_view key, std::int32_t defaultValue)
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
     std::string result(defaultValue);
     ReadKey(key, [&](sqlite3_stmt* row) {
-        if (sqlite3_column_type(row, 0) != SQLITE_TEXT)
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+            WarnWrongKind(key, row, "a text", "the default '" + std::string(defaultValue) + "'");
             return;
+        }
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
         result.assign(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
     });

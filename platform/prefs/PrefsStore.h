@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -70,10 +71,14 @@ private:
     template <class OnRow>
     void ReadKey(std::string_view key, OnRow&& onRow) const;
     void Write(std::string_view key, sqlite3_stmt* boundSet);
+    // One warning naming the key whose stored value is of the wrong kind.
+    void WarnWrongKind(std::string_view key, sqlite3_stmt* row, const char* wanted,
+                       const std::string& readInstead) const;
 
     std::filesystem::path path_;
     std::unique_ptr<Connection> connection_;
     std::optional<std::filesystem::path> movedAsideTo_;
+    mutable std::set<std::string, std::less<>> warnedKeys_;
 };
 
 }  // namespace platform

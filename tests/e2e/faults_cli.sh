@@ -44,9 +44,9 @@ data=$dir/refusing-once
 mkdir -p "$data"
 run setup --headless --frames 1 --data-dir "$data" --assets "$assets"
 sqlite3 "$data/prefs.sqlite3" \
-  "CREATE TABLE refused (n INTEGER); INSERT INTO refused VALUES (0);
-   CREATE TRIGGER refuse_once BEFORE INSERT ON prefs WHEN NEW.key = 'Level' AND (SELECT n FROM refused) = 0
-   BEGIN UPDATE refused SET n = 1; SELECT RAISE(FAIL, 'busy'); END;"
+  "CREATE TRIGGER refuse_once BEFORE INSERT ON prefs
+   WHEN NEW.key = 'Level' AND NOT EXISTS (SELECT 1 FROM prefs WHERE key = 'refused')
+   BEGIN INSERT INTO prefs VALUES ('refused', 1); SELECT RAISE(FAIL, 'busy'); END;"
 run once --headless --levels 1 --data-dir "$data" --assets "$assets"
 [ "$rc" -eq 0 ] || { cat "$dir/once.err" >&2; fail "refused once: exit $rc"; }
 grep -q '^level 1 .* won ' "$dir/once.out" || fail "refused once: the win is not shown"
@@ -74,5 +74,13 @@ run late --headless --levels 2 --start-level 8 --pointer-script "$dir/late.scrip
   --assets "$assets"
 [ "$rc" -eq 0 ] || { cat "$dir/late.err" >&2; fail "late action: exit $rc"; }
 [ "$(grep -c '^level 8 ' "$dir/late.out")" -eq 2 ] || fail "late action: expected two attempts at level 8"
+
+# A FIFO where the log is kept would block the game: refused with one line naming it, at once.
+data=$dir/fifo
+mkdir -p "$data"
+mkfifo "$data/skyhand.log"
+run fifo --headless --levels 1 --data-dir "$data" --assets "$assets"
+expect_failure fifo "'skyhand.log' is a FIFO, not a regular file"
+[ ! -e "$data/prefs.sqlite3" ] || fail "fifo: the store was opened anyway"
 
 echo "faults_cli: ok"

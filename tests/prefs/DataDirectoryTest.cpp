@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -106,6 +107,25 @@ TEST(DataDirectory, AReadOnlyDirectoryIsAClearError) {
     EXPECT_NE(ErrorOf([&] { ResolveDataDirectory(dir); }).find("not writable"), std::string::npos);
     EXPECT_NE(ErrorOf([&] { platform::PrefsStore::OpenFile(dir); }).find(dir.string()), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "prefs.sqlite3"));
+}
+
+// Where a file is expected, only a file will do: a FIFO would block the game when opened.
+TEST(DataDirectory, OnlyARegularFileOrNothingIsAcceptedWhereAFileIsExpected) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "skyhand.log").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "analytics.jsonl");
+    std::ofstream(dir / "prefs.sqlite3") << "";
+    EXPECT_NO_THROW(platform::RequireRegularFileOrAbsent(dir / "prefs.sqlite3"));
+    EXPECT_NO_THROW(platform::RequireRegularFileOrAbsent(dir / "missing"));
+    try {
+        platform::RequireRegularFileOrAbsent(dir / "skyhand.log");
+        FAIL() << "a FIFO was accepted";
+    } catch (const platform::DataDirectoryError& e) {
+        EXPECT_NE(std::string(e.what()).find("'skyhand.log' is a FIFO, not a regular file"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_THROW(platform::RequireRegularFileOrAbsent(dir / "analytics.jsonl"), platform::DataDirectoryError);
 }
 
 }  // namespace

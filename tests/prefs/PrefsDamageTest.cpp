@@ -68,6 +68,28 @@ INSTANTIATE_TEST_SUITE_P(
                                  sqlite3_open(f.c_str(), &db);
                                  sqlite3_exec(db, "CREATE TABLE prefs (a, b, c)", nullptr, nullptr, nullptr);
                                  sqlite3_close(db);
+                             }},
+                      Damage{"OtherProgramsDatabase",
+                             [](const fs::path& f) {
+                                 // Sound, in the rollback journal mode, with tables of its own: kept
+                                 // byte for byte, not switched to the game's journal mode first.
+                                 fs::remove(f);
+                                 sqlite3* db = nullptr;
+                                 sqlite3_open(f.c_str(), &db);
+                                 sqlite3_exec(db,
+                                              "CREATE TABLE scores (name, points); "
+                                              "INSERT INTO scores VALUES ('ada', 12)",
+                                              nullptr, nullptr, nullptr);
+                                 sqlite3_close(db);
+                             }},
+                      Damage{"DamagedPages",
+                             [](const fs::path& f) {
+                                 // Pages of the table overwritten: the integrity check reports
+                                 // several problems over several lines.
+                                 std::string bytes = ReadFile(f);
+                                 for (std::size_t at = 4096 + 100; at + 64 < bytes.size(); at += 4096)
+                                     bytes.replace(at, 64, std::string(64, '\x07'));
+                                 WriteFile(f, bytes);
                              }}),
     [](const auto& kind) { return std::string(kind.param.name); });
 
@@ -101,6 +123,7 @@ TEST_P(PrefsDamage, FileIsMovedAsideAndStoreStartsOnDefaults) {
 
     ASSERT_EQ(log.entries.size(), 1u) << "exactly one line about the damage";
     EXPECT_EQ(log.entries[0].level, LogLevel::Warning);
+    EXPECT_EQ(log.entries[0].text.find('\n'), std::string::npos) << log.entries[0].text;
     EXPECT_NE(log.entries[0].text.find(file.string()), std::string::npos) << log.entries[0].text;
     EXPECT_NE(log.entries[0].text.find(aside.string()), std::string::npos) << log.entries[0].text;
 

@@ -6,7 +6,7 @@
 #include <climits>
 #include <string>
 
-#include "platform/log/Log.h"
+#include "platform/log/CaptureLogSink.h"
 #include "platform/prefs/Prefs.h"
 #include "tests/prefs/TempDir.h"
 
@@ -73,6 +73,34 @@ TEST_P(PrefsStoreKinds, AKeyHoldsOneKindOfValue) {
     store->DeleteKey("Level");
     EXPECT_FALSE(store->HasKey("Level"));
     EXPECT_EQ(store->GetInt("Level", 1), 1);
+}
+
+// A value of the wrong kind (written by hand, by another version, or out of the 32-bit range)
+// reads as the default, and the log says so once, naming the key.
+TEST(PrefsStoreFile, AValueOfTheWrongKindReadsAsTheDefaultWithOneWarningNamingTheKey) {
+    TempDir dir;
+    for (const char* stored : {"'abc'", "3.5", "1099511627776"}) {
+        {
+            auto store = PrefsStore::OpenFile(dir.path());
+            store->SetInt("Coins", 7);
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+        const std::string sql = std::string("INSERT OR REPLACE INTO prefs VALUES ('Level', ") + stored + ")";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        platform::CaptureLogSink log;
+        platform::ScopedLogSink scoped(log);
+        auto store = PrefsStore::OpenFile(dir.path());
+        EXPECT_EQ(store->GetInt("Level", 1), 1) << stored;
+        EXPECT_EQ(store->GetInt("Level", 1), 1) << stored;
+        EXPECT_EQ(store->GetInt("Coins", 0), 7);
+        const auto warnings = log.Lines(platform::LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u) << stored;
+        EXPECT_NE(warnings[0].find("'Level' holds"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("reading the default 1 instead"), std::string::npos) << warnings[0];
+    }
 }
 
 TEST(PrefsStoreFile, ValuesSurviveReopeningAndUseWal) {

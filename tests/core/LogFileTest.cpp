@@ -1,0 +1,46 @@
+// The log file rotates: it never grows past its bound, and only a few old files are kept.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/log/LogSinks.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(LogFileTest, RotatesAtItsBoundAndKeepsAFewOldFiles) {
+    const fs::path dir = fs::temp_directory_path() / ("skyhand-log-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / "skyhand.log").string();
+    const std::string line(37, 'x');  // 40 bytes a line in the file
+    {
+        FileLogSink sink(path, 100, 2);
+        for (int i = 0; i < 20; ++i)
+            sink.Write(LogLevel::Message, line);
+    }
+    EXPECT_TRUE(fs::exists(path + ".1"));
+    EXPECT_TRUE(fs::exists(path + ".2"));
+    EXPECT_FALSE(fs::exists(path + ".3"));
+    for (const std::string& file : {path, path + ".1", path + ".2"})
+        EXPECT_LE(fs::file_size(file), 100u) << file;
+
+    // A file already over the bound when the game starts is rotated before anything is added.
+    std::ofstream(path, std::ios::trunc) << std::string(150, 'y') << '\n';
+    {
+        FileLogSink sink(path, 100, 2);
+        sink.Write(LogLevel::Warning, "fresh");
+    }
+    EXPECT_EQ(fs::file_size(path), 8u);
+    EXPECT_EQ(fs::file_size(path + ".1"), 151u);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace platform
