@@ -57,6 +57,11 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     CLI::App* validate =
         cli.add_subcommand("validate", "Check scenes, templates and assets; print every error");
     validate->add_option("paths", options.validatePaths, "Files or folders to check (default: assets/)");
+    validate
+        ->add_option("--assets", options.assetsDir, "The assets folder to check (default: the game's own)")
+        ->check(CLI::Validator(
+            [](const std::string& dir) { return dir.empty() ? std::string("an empty folder name") : ""; },
+            "DIR"));
     // Listed for --help only: main() hands `skyhand lab ...` to the lab before this parser runs.
     cli.add_subcommand("lab", "Play many seeded headless attempts per level and report (skyhand lab --help)");
 

@@ -258,6 +258,7 @@ int Run(const AppOptions& options) {
     switch (options.command) {
         case Command::Validate: {
             tools::ValidateOptions validate;
+            validate.assetsRoot = FindAssets(options.assetsDir);
             validate.registerComponents = RegisterAllComponents;
             validate.registerAssetTypes = RegisterAllAssetTypes;
             return tools::RunValidate(options.validatePaths, std::cout, std::cerr, validate);

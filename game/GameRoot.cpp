@@ -163,6 +163,12 @@ void GameRoot::ConfigureMachine() {
 void GameRoot::StartLevel() {
     startTime = platform::Time::time();
     const int level = LevelBuilder::CurrentLevel();
+    // Before anything is reported or stored: a level without its step cannot be played.
+    const LevelData& levelData = *LevelBuilder::CurrentLevelData();
+    if (currentStep_ < 0 || currentStep_ >= static_cast<int>(levelData.stepData.size()))
+        throw std::runtime_error("level " + std::to_string(level) + " (" + levelData.Scene.path +
+                                 ") has no step " + std::to_string(currentStep_ + 1) +
+                                 ": LevelsSettings.Levels[].stepData needs one");
     PlayerData& player = PlayerData::Instance();
     analytics::GameAnalytics::Instance().SendLevelStart(
         LevelBuilder::GetNormalizedLevel(level), LevelBuilder::GetLevelName(level), player.LevelCount(),
@@ -173,8 +179,7 @@ void GameRoot::StartLevel() {
     for (platform::NavigationSurface* surface : world().FindObjectsOfType<platform::NavigationSurface>())
         surface->BuildNavMesh();
 
-    const LevelData& levelData = *LevelBuilder::CurrentLevelData();
-    const StepData& currentStepData = levelData.stepData.at(static_cast<std::size_t>(currentStep_));
+    const StepData& currentStepData = levelData.stepData[static_cast<std::size_t>(currentStep_)];
 
     if (platform::Camera* camera = platform::Camera::main()) {
         platform::Transform& view = camera->transform();

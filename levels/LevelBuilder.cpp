@@ -60,6 +60,16 @@ platform::Task LevelBuilder::LoadLevel() {
     const LevelChoice choice =
         ChooseLevelToPlay(Catalogue(), isEditor ? DebugSettings::Instance() : nullptr, isEditor,
                           [] { return PlayerData::Instance().CurrentLevel(); });
+    if (choice.entry->stepData.empty()) {
+        // Nothing to fight in: refused before anything loads, reports or changes the progress.
+        const LevelsSettings& catalogue = Catalogue();
+        const std::size_t index = static_cast<std::size_t>(choice.entry - catalogue.Levels.data());
+        currentLevel_ = choice.level;
+        currentLevelData_.reset();
+        throw LevelLoadError("level " + std::to_string(choice.level) + " cannot be loaded: " +
+                             GameSettings::Instance()->LevelsSettings.path + ": LevelsSettings.Levels[" +
+                             std::to_string(index) + "].stepData: a level needs at least one step");
+    }
     // Published before any scene loads, so every scene's components see the level being played.
     currentLevel_ = choice.level;
     currentLevelData_ = *choice.entry;

@@ -2,11 +2,13 @@
 // The level catalogue: every level in order of play. The catalogue is played over and over, so
 // level numbers (1-based, unbounded) are mapped onto it (see LevelNumbering.h).
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "levels/LevelData.h"
 #include "platform/core/Archive.h"
+#include "platform/json/JsonValue.h"
 
 class LevelsSettings {
 public:
@@ -20,4 +22,8 @@ public:
     const LevelData& operator[](int levelId) const;
 
     void Fields(platform::Archive& ar) { ar("Levels", Levels); }
+
+    // A catalogue with no level, or a level with no step, cannot be played: an AssetError at
+    // the list in the file (for `skyhand validate`; the game says so when it would play it).
+    static void CheckObject(const platform::json::Value& object, const std::string& file);
 };

@@ -88,13 +88,24 @@ class AssetTypeRegistry {
 public:
     template <class T>
     void Register() {
-        makers_.push_back({std::string(T::kAssetType), &Resources::Make<T>});
+        makers_.push_back({std::string(T::kAssetType), &MakeAndCheck<T>});
     }
     bool Contains(std::string_view type) const { return Find(type) != nullptr; }
     // Reads `file` as its registered type; AssetError for bad data or an unregistered type.
     void Check(const AssetFile& file) const;
 
 private:
+    // Read as the game reads it; then a type with a `static void CheckObject(const json::Value&,
+    // const std::string& file)` says what would go wrong in play (a list that must not be empty)
+    // as an AssetError at its place in the file. The game itself loads such data and reports it
+    // when it is used, so that one bad entry does not stop the others.
+    template <class T>
+    static std::shared_ptr<void> MakeAndCheck(const json::Value& object, const std::string& file) {
+        auto asset = Resources::Make<T>(object, file);
+        if constexpr (requires { T::CheckObject(object, file); })
+            T::CheckObject(object, file);
+        return asset;
+    }
     Resources::Maker Find(std::string_view type) const;
     std::vector<std::pair<std::string, Resources::Maker>> makers_;
 };

@@ -60,7 +60,7 @@ TEST(Validate, GoodFilesPass) {
                                  err, Options()),
               0);
     EXPECT_EQ(err.str(), "");
-    EXPECT_EQ(out.str(), "checked 6 scene files and 3 assets: no errors\n");
+    EXPECT_EQ(out.str(), "checked 6 scene files, 3 assets and 0 materials: no errors\n");
 }
 
 TEST(Validate, EveryBrokenFileGivesOneLine) {
@@ -72,11 +72,12 @@ TEST(Validate, EveryBrokenFileGivesOneLine) {
                   out, err, Options()),
               1);
     const auto lines = Lines(err.str());
-    // Each broken scene once (the broken template also through the scene placing it).
-    EXPECT_EQ(lines.size(), 24u) << err.str();
+    // Each broken scene once; the broken template's error once too, though the scene placing it
+    // finds it as well, in the same words.
+    EXPECT_EQ(lines.size(), 23u) << err.str();
     for (const std::string& line : lines)
         EXPECT_EQ(line.rfind("tests/fixtures/broken/", 0), 0u) << line;
-    EXPECT_EQ(out.str(), "checked 30 scene files and 3 assets: 24 errors\n");
+    EXPECT_EQ(out.str(), "checked 30 scene files, 3 assets and 0 materials: 23 errors\n");
 }
 
 // Scenery that blocks walking must be on "Ground", which the carry ray and an archer's sight stop

@@ -1,8 +1,11 @@
 #pragma once
-// `skyhand validate [PATH...]`: reads every scene, template and settings asset under the assets
-// folder (or only the files and folders given) the way the game would, and prints each error
-// found, one line each: "assets/Levels/Level_3.skene:41:17: Character.maxHealth: expected a
-// number". Nothing is made in a World and nothing is written.
+// `skyhand validate [PATH...]`: reads every scene, template, settings asset and material under
+// the assets folder (or only the files and folders given) the way the game would, and prints each
+// error found once, one line each: "assets/Levels/Level_3.skene:41:17: Character.maxHealth:
+// expected a number". It also finds what the game would only find while playing: a material or
+// scene path that leads nowhere, an empty level catalogue or a level without steps, and (for the
+// whole folder) a missing "Loading" or "Main" scene. Nothing is made in a World and nothing is
+// written.
 
 #include <filesystem>
 #include <functional>

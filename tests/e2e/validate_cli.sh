@@ -1,0 +1,67 @@
+#!/bin/sh
+# `skyhand validate` finds what the game would trip over in play, each error once; and the game
+# refuses a level without steps before anything is reported or stored.
+#   validate_cli.sh SKYHAND ASSETS
+set -eu
+skyhand=$1
+assets=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+fail() { echo "validate_cli: $*" >&2; exit 1; }
+copy() { rm -rf "$dir/assets" && cp -R "$assets" "$dir/assets"; }
+validate() {
+  rc=0
+  "$skyhand" validate --assets "$dir/assets" >"$dir/out" 2>"$dir/err" || rc=$?
+  [ "$rc" -eq 1 ] || { cat "$dir/err" >&2; fail "$1: validate exited $rc, expected 1"; }
+}
+expect_once() {
+  [ "$(grep -cF -- "$2" "$dir/err")" -eq 1 ] || { cat "$dir/err" >&2; fail "$1: expected '$2' once"; }
+}
+catalogue() {  # catalogue LEVELS-JSON: a catalogue of the shipped level 1 and location 1
+  printf '{ "type": "LevelsSettings", "Levels": [%s] }\n' "$1" >"$dir/assets/Resources/Levels.asset"
+}
+level='{ "Scene": "Assets/Scenes/Level_1.skene", "Location": "Assets/Scenes/Location_1.skene", "stepData": %s }'
+step='[{"z": 0, "cameraZ": 16, "LandingPosition": [0, 0, -5], "LandingHalfSize": [3, 0, 1], "ExitPosition": [0, 0, -18]}]'
+
+copy
+"$skyhand" validate --assets "$dir/assets" >"$dir/out" 2>"$dir/err" || { cat "$dir/err" >&2; fail "the shipped assets do not pass"; }
+grep -q " materials: no errors" "$dir/out" || fail "materials are not checked: $(cat "$dir/out")"
+
+# A broken material, a renderer naming a material that is not there, a template broken for
+# every scene that places it, a level without steps and no "Main" scene.
+printf '{ "shader": 3 }\n' >"$dir/assets/Materials/Hero.mat"
+printf '{ "objects": [ { "name": "Rock", "components": [\n  { "type": "MeshRenderer", "mesh": "box", "material": "Assets/Materials/Nope.mat" } ] } ] }\n' \
+  >"$dir/assets/Scenes/Probe.skene"
+printf '{ "objects": [ { "id": "hero", } ] }\n' >"$dir/assets/Templates/HeroSword.skene"
+catalogue "$(printf "$level, $level" "$step" '[]')"
+rm "$dir/assets/Scenes/Main.skene"
+validate broken
+expect_once material "Materials/Hero.mat:1:"
+expect_once reference "Scenes/Probe.skene:2:"
+expect_once reference "'Assets/Materials/Nope.mat': no such file"
+expect_once template "Templates/HeroSword.skene:1:"
+expect_once steps "Levels.asset:1:"
+expect_once steps "LevelsSettings.Levels[1].stepData: a level needs at least one step"
+expect_once main 'the game needs a scene named "Main"'
+lines=$(grep -c . "$dir/err")
+[ "$lines" -eq 5 ] || { cat "$dir/err" >&2; fail "expected 5 errors, got $lines"; }
+grep -q ": 5 errors$" "$dir/out" || fail "summary: $(cat "$dir/out")"
+
+copy
+catalogue ""
+validate empty
+expect_once empty "LevelsSettings.Levels: the catalogue needs at least one level"
+
+# Played, the level without steps is refused at once: nothing reported, no progress stored.
+copy
+catalogue "$(printf "$level, $level" "$step" '[]')"
+mkdir "$dir/data"
+rc=0
+"$skyhand" --headless --levels 1 --start-level 2 --data-dir "$dir/data" --assets "$dir/assets" \
+  >"$dir/out" 2>"$dir/err" || rc=$?
+[ "$rc" -eq 1 ] || { cat "$dir/err" >&2; fail "a level without steps: exit $rc"; }
+expect_once play "skyhand: level 2 cannot be loaded: Assets/Resources/Levels.asset: LevelsSettings.Levels[1].stepData: a level needs at least one step"
+[ ! -s "$dir/data/analytics.jsonl" ] || fail "a level without steps was reported to analytics"
+[ "$(sqlite3 "$dir/data/prefs.sqlite3" "SELECT value FROM prefs WHERE key = 'LevelCount'")" = "" ] \
+  || fail "a level without steps counted as a start"
+echo "validate_cli: ok"
