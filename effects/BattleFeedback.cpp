@@ -171,9 +171,15 @@ void BattleFeedback::ShowNumber(const BattleEvent& event) {
     DamageNumber* number = pool_->Pop();
     const platform::Transform* head = unit->HitTarget();
     const Vector3 at = (head != nullptr ? head->position() : unit->Position()) + Vector3(0, 1.1f, 0);
-    // Numbers of the same moment spread a little so they do not print over each other.
-    const float spread = static_cast<float>(shown_.size() % 3) * 0.25f - 0.25f;
-    number->origin = at + Vector3(spread, 0, 0);
+    // Numbers on the same unit close together stack upwards instead of printing over each other.
+    int stacked = 0;
+    for (const platform::Ref<DamageNumber>& other : shown_) {
+        const DamageNumber* shown = other.Get();
+        if (shown != nullptr && world_.clock().time - shown->shownAt < kNumberSeconds * 0.6 &&
+            platform::math::Distance(shown->origin, at) < 1.5f)
+            ++stacked;
+    }
+    number->origin = at + Vector3(0, 0.5f * static_cast<float>(stacked % 4), 0);
     number->shownAt = world_.clock().time;
     number->color = unit->IsEnemy() ? kEnemyNumber : kHeroNumber;
     number->transform().SetPosition(number->origin);

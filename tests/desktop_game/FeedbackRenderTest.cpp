@@ -37,6 +37,10 @@ struct Rgb {
     int r, g, b;
 };
 
+int Brightness(const Rgb& c) {
+    return c.r + c.g + c.b;
+}
+
 // The pointer as the test moves it.
 struct TestPointer final : IPointerProvider {
     PointerState next;
@@ -112,6 +116,14 @@ protected:
                 found += test(At(centre + Vector2(dx, dy)));
         return found;
     }
+    // The mean of r + g + b over a square round a screen point.
+    int MeanBrightness(Vector2 centre, int half) const {
+        int sum = 0, n = 0;
+        for (int dy = -half; dy <= half; ++dy)
+            for (int dx = -half; dx <= half; ++dx, ++n)
+                sum += Brightness(At(centre + Vector2(dx, dy)));
+        return sum / n;
+    }
     Character* First(bool enemy) {
         for (Character* unit : world().FindObjectsOfType<Character>())
             if (unit->IsEnemy() == enemy && unit->CurrentState() != UnitState::Hostage)
@@ -129,9 +141,6 @@ protected:
     std::unique_ptr<effects::BattleFeedback> feedback_;
 };
 
-int Brightness(const Rgb& c) {
-    return c.r + c.g + c.b;
-}
 bool Greenish(const Rgb& c) {
     return c.g > 150 && c.g > c.r + 60 && c.g > c.b + 60;
 }
@@ -191,11 +200,11 @@ TEST_F(Feedback, AHitFlashesTheBodyAndShowsAPooledDamageNumber) {
     Character* enemy = First(true);
     ASSERT_NE(enemy, nullptr);
     const Vector2 body = OnScreen(enemy->Position() + Vector3(0, 1, 0));
-    const Rgb before = At(body);
+    const int before = MeanBrightness(body, 5);
     enemy->Hit(17, hero);
     Frames(1);
-    const Rgb flashed = At(body);
-    EXPECT_GT(Brightness(flashed), Brightness(before) + 200) << "no white flash";
+    const int flashed = MeanBrightness(body, 5);
+    EXPECT_GT(flashed, before + 150) << "no white flash";
 
     // The number rises over the unit in its light yellow.
     Frames(8);

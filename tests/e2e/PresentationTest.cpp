@@ -11,6 +11,7 @@
 #include "app/StateHash.h"
 #include "effects/BattleEvents.h"
 #include "effects/BattleFeedback.h"
+#include "effects/BattleHud.h"
 #include "effects/BattleSounds.h"
 #include "tests/e2e/E2eGame.h"
 
@@ -90,6 +91,38 @@ TEST(Presentation, ALostLevelReportsTheLossOnce) {
     EXPECT_EQ(watched.events.count(BattleEventKind::Win), 0u);
     EXPECT_EQ(watched.events.count(BattleEventKind::LastKill), 0u);
     EXPECT_EQ(watched.events.count(BattleEventKind::Lift), 0u);
+}
+
+TEST(Presentation, TheInterfaceShowsTheStepsAndTheEnemiesLeft) {
+    E2eGame game(4);
+    GameRoot& root = game.Start();
+    game.StepUntil([] { return false; }, 0.2);
+    const effects::BattleHud* hud = game.world().FindFirstObjectOfType<effects::BattleHud>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_EQ(hud->segments().size(), static_cast<std::size_t>(root.GetStepsCount()));
+    EXPECT_EQ(hud->segments()[0]->color, hud->currentColor);
+    EXPECT_EQ(hud->segments()[1]->color, hud->comingColor);
+    int enemies = 0;
+    for (const auto& unit : root.Characters())
+        enemies += unit->IsEnemy() ? 1 : 0;
+    ASSERT_GT(enemies, 1);
+    EXPECT_EQ(hud->enemiesLabel->text, std::to_string(enemies) + " enemies left");
+
+    // Killing all but one leaves "1 enemy left"; the last makes the step cleared, and the march
+    // on to the next step fills the first segment.
+    std::vector<Character*> left;
+    for (const auto& unit : root.Characters())
+        if (unit->IsEnemy())
+            left.push_back(unit.Get());
+    for (std::size_t i = 0; i + 1 < left.size(); ++i)
+        left[i]->Hit(1e6f, nullptr);
+    game.StepUntil([] { return false; }, 0.05);
+    EXPECT_EQ(hud->enemiesLabel->text, "1 enemy left");
+    left.back()->Hit(1e6f, nullptr);
+    ASSERT_TRUE(game.StepUntil([&] { return root.CurrentStep() == 1; }, 5));
+    game.StepUntil([] { return false; }, 0.05);
+    EXPECT_EQ(hud->segments()[0]->color, hud->doneColor);
+    EXPECT_EQ(hud->segments()[1]->color, hud->currentColor);
 }
 
 }  // namespace
