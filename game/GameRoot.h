@@ -1,12 +1,13 @@
 #pragma once
 // The component that runs one level from its start to the result window. It owns the game-flow
-// machine and the battle watcher, keeps the units in play in the current step (Characters) and
-// the index of that step, does the level start work, marches the survivors from step to step,
-// shows the result after a win or a loss, reports the finish and reloads the game.
+// machine and the battle watcher, chooses the units in play in the current step (Characters,
+// kept in the world's UnitRoster) and keeps the index of that step, does the level start work,
+// marches the survivors from step to step, shows the result after a win or a loss, reports the
+// finish and reloads the game.
 //
-// Other code reaches it through GameRoot::Instance(): the watcher, the march and the start
-// overlay fire triggers through Fire, unit behaviours read Characters, and the result window's
-// button calls Restart.
+// Other code reaches it through GameRoot::Instance(): the watcher and the march fire triggers
+// through Fire; the screens ask through GameFlowRequests (the start overlay's tutorial end, the
+// result window's restart); unit behaviours read the same units from UnitRoster.
 
 #include <memory>
 #include <vector>
