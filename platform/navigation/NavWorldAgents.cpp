@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DetourCommon.h"
 #include "platform/navigation/NavWorld.h"
 #include "platform/navigation/detail/NavWorldImpl.h"
 
@@ -29,6 +30,12 @@ constexpr float kCreepSpeed = 0.25f;
 constexpr float kTurnSpeed = 0.05f;
 // At most this many steps per Update; a longer frame takes longer steps.
 constexpr int kMaxStepsPerUpdate = 20;
+// Agents nearer than this across stand on one point; the later one is moved kNudge aside.
+constexpr float kCoincident = 0.01f;
+constexpr float kNudge = 0.05f;
+// Successive agents are nudged in directions this far apart (the golden angle), so a heap of
+// them dropped on one point spreads out rather than moving off together.
+constexpr float kNudgeTurn = 2.39996323f;
 
 bool Usable(float value) {
     return std::isfinite(value) && value >= 0;
@@ -286,6 +293,7 @@ void NavWorld::Impl::Step(float dt) {
         }
     }
 
+    SeparateCoincident();
     crowd->update(dt, nullptr);
 
     for (NavAgentSlot& slot : slots) {
@@ -312,6 +320,33 @@ void NavWorld::Impl::Step(float dt) {
         if (math::Length(velocity) > kTurnSpeed && dt > 0) {
             const Quaternion facing = math::LookRotation(velocity);
             slot.rotation = math::RotateTowards(slot.rotation, facing, slot.params.angularSpeed * dt);
+        }
+    }
+}
+
+void NavWorld::Impl::SeparateCoincident() {
+    // The crowd pushes overlapping agents apart, but for two on exactly one point it takes the
+    // push's direction from their desired velocities, which are zero for standing agents: they
+    // would share the point for ever. Moved a few centimetres apart, the usual push takes over.
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const dtCrowdAgent* first = slots[i].used ? CrowdAgent(slots[i]) : nullptr;
+        if (!first)
+            continue;
+        for (std::size_t j = i + 1; j < slots.size(); ++j) {
+            dtCrowdAgent* second = slots[j].used ? CrowdAgent(slots[j]) : nullptr;
+            if (!second)
+                continue;
+            const float dx = second->npos[0] - first->npos[0];
+            const float dz = second->npos[2] - first->npos[2];
+            if (dx * dx + dz * dz >= kCoincident * kCoincident ||
+                std::abs(second->npos[1] - first->npos[1]) > second->params.height)
+                continue;
+            const float angle = kNudgeTurn * static_cast<float>(j);
+            const float aside[3] = {second->npos[0] + kNudge * std::cos(angle), second->npos[1],
+                                    second->npos[2] + kNudge * std::sin(angle)};
+            // Along the mesh's surface, so the nudge never leaves the mesh or crosses a wall.
+            if (second->corridor.movePosition(aside, query.get(), &filter))
+                dtVcopy(second->npos, second->corridor.getPos());
         }
     }
 }

@@ -57,5 +57,20 @@ TEST_P(WaitingPlayer, Loses) {
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, WaitingPlayer, ::testing::Values(5, 6, 7, 8, 9, 10, 11));
 
+// The easier levels end too for a player who only waits, nobody left standing about for ever,
+// and a player who only waits wins them.
+class WaitingPlayerOnAnEasyLevel : public ::testing::TestWithParam<std::pair<int, bool>> {};
+
+TEST_P(WaitingPlayerOnAnEasyLevel, EndsWithAResult) {
+    E2eGame game(GetParam().first);
+    const app::LevelOutcome outcome = game.Play(std::nullopt);
+    EXPECT_TRUE(outcome.finished) << app::Describe(outcome);
+    EXPECT_EQ(outcome.won, GetParam().second) << app::Describe(outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, WaitingPlayerOnAnEasyLevel,
+                         ::testing::Values(std::pair{1, true}, std::pair{2, true}, std::pair{3, true},
+                                           std::pair{4, true}));
+
 }  // namespace
 }  // namespace e2e

@@ -172,6 +172,26 @@ TEST_F(NavFixture, TwoAgentsCrossingDoNotOverlapMuch) {
     EXPECT_GT(closest, 0.8f) << "two radii of 0.5 keep them 1 apart; a little squeeze is fine";
 }
 
+// Standing agents put on one point (or on three) spread out within a second, however they got
+// there, and each stays on the mesh.
+TEST_F(NavFixture, AgentsStandingOnOnePointArePushedApartWithinASecond) {
+    for (int count : {2, 3}) {
+        NavWorld nav;
+        ASSERT_TRUE(nav.Build(FixtureGeometry()));
+        std::vector<NavAgentHandle> agents;
+        for (int i = 0; i < count; ++i)
+            agents.push_back(nav.AddAgent({-3, 0, -5}, {.radius = 0.4f}));
+        for (int frame = 0; frame < 60; ++frame)
+            nav.Update(1.0f / 60);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_TRUE(nav.IsOnNavMesh(agents[i]));
+            for (int j = i + 1; j < count; ++j)
+                EXPECT_GT(Horizontal(nav.Position(agents[i]), nav.Position(agents[j])), 0.6f)
+                    << count << " agents, " << i << " and " << j;
+        }
+    }
+}
+
 TEST_F(NavFixture, FacingTurnsTowardsTheVelocityAtTheAngularSpeed) {
     NavAgentParams params;
     params.angularSpeed = 90;

@@ -88,6 +88,8 @@ struct NavWorld::Impl {
     void Stand(NavAgentSlot& slot, NavAgentSlot::Motion motion);
     float Remaining(const NavAgentSlot& slot) const;
     void ApplyParams(NavAgentSlot& slot);
+    // Moves apart agents that stand on exactly one point (see the step).
+    void SeparateCoincident();
 
     void Step(float dt);
 };
