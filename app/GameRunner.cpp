@@ -230,16 +230,38 @@ int RunWindowed(const AppOptions& options) {
     effects::BattleObserver observer(world);
     effects::BattleSounds sounds(world, observer);
     effects::BattleFeedback feedback(world, observer);
-    game.Start();
+    // What stops the game is shown on the error panel (and told once on stderr and in the log);
+    // Retry loads the level again from the stored progress.
+    bool failed = false;
+    const auto attempt = [&](const auto& work) {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            failed = true;
+            std::cerr << "skyhand: " << e.what() << '\n';
+            game.LogToFile(e.what());
+            desktop.errorPanel().Show(e.what());
+        }
+    };
+    attempt([&] { game.Start(); });
     const long long frames = FramesToRun(options, extras);
     // Frames count the game's steps: while the pause menu is open the world stands still, and in
-    // slow motion it is stepped on some of the drawn frames only, each step the same 1/60 s.
+    // slow motion it is stepped on some of the drawn frames only, each step the same 1/60 s. Under
+    // the error panel the drawn frames count, so a run of N frames still ends.
     double steps = 0;
     for (long long f = 0; desktop.PumpEvents() && (frames == 0 || f < frames);) {
-        if (!desktop.Paused()) {
+        if (desktop.TakeRetry()) {
+            failed = false;
+            attempt([&] { game.Start(); });
+        }
+        if (desktop.errorPanel().IsOpen()) {
+            ++f;
+        } else if (!desktop.Paused()) {
             for (steps += feedback.PlaySpeed(); steps >= 1 && (frames == 0 || f < frames); steps -= 1) {
-                world.Step();
+                attempt([&] { game.Step(); });
                 ++f;
+                if (failed)
+                    break;
             }
         }
         desktop.Render(world);
@@ -248,6 +270,8 @@ int RunWindowed(const AppOptions& options) {
     if (!options.screenshot.empty())
         desktop.SaveScreenshot(options.screenshot);
     desktop.Close();
+    if (failed)
+        return 1;  // quit from the error panel: the game did not go on
     return ReportReplay(extras, world);
 }
 #endif

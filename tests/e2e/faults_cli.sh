@@ -65,6 +65,24 @@ for broken in Scenes/Level_1.skene Templates/HeroSword.skene Materials/Hero.mat;
   [ -z "$(stored_level "$data")" ] || fail "$broken: progress changed"
   [ ! -s "$data/analytics.jsonl" ] || fail "$broken: analytics reported $(cat "$data/analytics.jsonl")"
 done
+# In a window the same fault opens the error panel (Retry, Quit) over a game that stands still;
+# a run of N frames then ends with exit 1 and the same one line.
+if "$skyhand" --help | grep -q -- --windowed; then
+  data=$dir/window
+  mkdir -p "$data"
+  rc=0
+  SDL_VIDEODRIVER=offscreen timeout 120 "$skyhand" --frames 20 --screenshot "$dir/panel.png" --data-dir "$data" \
+    --assets "$copy" >"$dir/window.out" 2>"$dir/window.err" || rc=$?
+  if [ "$rc" -eq 1 ] && [ -f "$dir/panel.png" ]; then
+    expect_failure window "level 1 cannot be loaded: $copy/Materials/Hero.mat:1:"
+    [ ! -s "$data/analytics.jsonl" ] || fail "window: analytics reported"
+  elif ! [ -f "$dir/panel.png" ]; then
+    echo "faults_cli: no window could be opened here; the window case is skipped"
+  else
+    cat "$dir/window.err" >&2; fail "window: exit $rc, expected 1"
+  fi
+fi
+
 # A pointer script's action timed after its level's result belongs to no level: dropped, no error
 # (it would act on the next level while it loads, where there is no camera to aim through).
 data=$dir/late-action

@@ -57,6 +57,8 @@ struct DesktopRunner::Impl {
     GlFramebuffer frame;        // the finished frame, what screenshots read
     FramePacer pacer;
     PauseMenu pause;
+    ErrorPanel error;
+    bool retry = false;
     std::shared_ptr<SdlPointerFeed> feed = std::make_shared<SdlPointerFeed>();
     World* world = nullptr;  // the attached one
     bool quit = false;
@@ -107,6 +109,17 @@ bool DesktopRunner::PumpEvents() {
         } else if (event.type == SDL_KEYDOWN) {
             if (event.key.repeat != 0)
                 continue;
+            if (d.error.IsOpen()) {
+                // The panel's buttons from the keyboard too: Enter or R retries, Q quits.
+                const SDL_Keycode key = event.key.keysym.sym;
+                if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_r) {
+                    d.error.Close();
+                    d.retry = true;
+                } else if (key == SDLK_q) {
+                    d.quit = true;
+                }
+                continue;
+            }
             switch (event.key.keysym.sym) {
                 case SDLK_F1:
                     d.overlay.Toggle();
@@ -124,7 +137,8 @@ bool DesktopRunner::PumpEvents() {
                 default:
                     break;
             }
-        } else if (d.pause.IsOpen() && (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN)) {
+        } else if ((d.pause.IsOpen() || d.error.IsOpen()) &&
+                   (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN)) {
             // Presses go to the menu; releases still reach the game, so a hero held when the
             // menu opened is not left hanging on a press that never ends.
         } else {
@@ -135,7 +149,20 @@ bool DesktopRunner::PumpEvents() {
 }
 
 bool DesktopRunner::Paused() const {
-    return impl_ && impl_->pause.IsOpen();
+    return impl_ && (impl_->pause.IsOpen() || impl_->error.IsOpen());
+}
+
+ErrorPanel& DesktopRunner::errorPanel() {
+    if (!impl_)
+        throw DesktopError("the desktop window is not open");
+    return impl_->error;
+}
+
+bool DesktopRunner::TakeRetry() {
+    if (!impl_ || !impl_->retry)
+        return false;
+    impl_->retry = false;
+    return true;
 }
 
 PauseMenu& DesktopRunner::pauseMenu() {
@@ -191,9 +218,22 @@ void DesktopRunner::Render(World& world) {
     d.ui.Draw(world, view ? &*view : nullptr);
     d.overlay.DrawInterface(view ? &*view : nullptr, d.imgui, d.pacer.LastFrameSeconds(), world);
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    if (d.pause.Draw(d.imgui, &world.Service<Audio>(), Vector2(display.x, display.y)) ==
-        PauseMenu::Choice::Quit)
+    if (d.error.IsOpen()) {
+        // Over everything, the pause menu included: nothing else can go on.
+        switch (d.error.Draw(d.imgui, Vector2(display.x, display.y))) {
+            case ErrorPanel::Choice::Retry:
+                d.retry = true;
+                break;
+            case ErrorPanel::Choice::Quit:
+                d.quit = true;
+                break;
+            case ErrorPanel::Choice::None:
+                break;
+        }
+    } else if (d.pause.Draw(d.imgui, &world.Service<Audio>(), Vector2(display.x, display.y)) ==
+               PauseMenu::Choice::Quit) {
         d.quit = true;
+    }
     d.imgui.Render();
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.id());

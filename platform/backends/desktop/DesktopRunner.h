@@ -22,6 +22,7 @@
 
 #include "platform/backends/desktop/DebugOverlay.h"
 #include "platform/backends/desktop/DesktopConfig.h"
+#include "platform/backends/desktop/ErrorPanel.h"
 #include "platform/backends/desktop/PauseMenu.h"
 #include "platform/backends/desktop/Screenshot.h"
 #include "platform/backends/desktop/SdlWindow.h"
@@ -57,9 +58,13 @@ public:
     // Handles the window's events: pointer, resizing, keys. False once the window has been
     // closed or Quit chosen in the pause menu (or when the runner is not open).
     bool PumpEvents();
-    // The pause menu is open: the game must not be stepped.
+    // The pause menu or the error panel is open: the game must not be stepped.
     bool Paused() const;
     PauseMenu& pauseMenu();
+    // Shown by the application when the game cannot go on; Quit on it ends PumpEvents like
+    // closing the window, Retry is handed to the application once through TakeRetry().
+    ErrorPanel& errorPanel();
+    bool TakeRetry();
 
     // Draws the world's open scenes and interface, shows the frame and waits out the rest of the
     // frame's 1/60 s when pacing.
