@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "lab/AttemptJson.h"
 #include "lab/Report.h"
 #include "lab/Stats.h"
+#include "lab/WorkerPool.h"
 
 namespace {
 
@@ -109,6 +114,49 @@ TEST(LabSummary, CountsEachLevelAndPlayer) {
     EXPECT_EQ(greedy.heroesLeft, 1.5) << "the mean over the won attempts";
     EXPECT_NEAR(greedy.winLow, lab::WilsonInterval(2, 4).low, 1e-12);
     EXPECT_EQ(stats[1].wins, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Workers here are small shell loops: they answer "done JOB" and die on the job "die".
+lab::WorkerPoolOptions ShellWorkers(int workers) {
+    lab::WorkerPoolOptions pool;
+    pool.program = "/bin/sh";
+    pool.arguments = {"-c", "while read job; do [ \"$job\" = die ] && exit 1; echo \"done $job\"; done"};
+    pool.workers = workers;
+    pool.logDir = std::filesystem::temp_directory_path() / ("skyhand-lab-pool-" + std::to_string(::getpid()));
+    return pool;
+}
+
+TEST(LabWorkerPool, AnswersComeBackInJobOrderWhateverTheWorkerCount) {
+    std::vector<std::string> jobs;
+    for (int i = 0; i < 40; ++i)
+        jobs.push_back(std::to_string(i));
+    for (int workers : {1, 3, 8}) {
+        std::size_t calls = 0;
+        const auto answers =
+            lab::RunJobs(jobs, ShellWorkers(workers), [&](std::size_t done) { EXPECT_EQ(done, ++calls); });
+        ASSERT_EQ(answers.size(), jobs.size());
+        for (std::size_t i = 0; i < jobs.size(); ++i)
+            EXPECT_EQ(answers[i].value_or("none"), "done " + jobs[i]) << workers << " workers";
+        EXPECT_EQ(calls, jobs.size());
+    }
+}
+
+TEST(LabWorkerPool, AWorkerThatDiesCostsOnlyItsJob) {
+    const std::vector<std::string> jobs{"a", "die", "b", "die", "c", "d"};
+    for (int workers : {1, 2}) {
+        const auto answers = lab::RunJobs(jobs, ShellWorkers(workers), [](std::size_t) {});
+        ASSERT_EQ(answers.size(), jobs.size());
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            if (jobs[i] == "die")
+                EXPECT_FALSE(answers[i].has_value()) << i;
+            else
+                EXPECT_EQ(answers[i].value_or("none"), "done " + jobs[i]) << workers << " workers, job " << i;
+        }
+    }
 }
 
 }  // namespace
