@@ -1,4 +1,4 @@
-// The lab's statistics, its attempt lines and its summary of attempts.
+// The lab's statistics, its attempt lines, its summary of attempts and its worker pool.
 
 #include <gtest/gtest.h>
 
