@@ -72,8 +72,8 @@ private:
     fs::path path_;
 };
 
-// Level 2 (two steps), with the models that use the dice.
-const std::string kRun = "2 --players random,greedy --seeds 3";
+// Level 2 (two steps), with the models that use the dice and one that does not.
+const std::string kRun = "2 --players random,greedy,wait --seeds 3";
 
 TEST(LabRun, TheSameAttemptsGiveTheSameLinesOnAnyNumberOfWorkers) {
     TempDir dir;
@@ -84,7 +84,7 @@ TEST(LabRun, TheSameAttemptsGiveTheSameLinesOnAnyNumberOfWorkers) {
     const std::string lines = Read(dir.path() / "a" / "attempts.jsonl");
     EXPECT_EQ(lines, Read(dir.path() / "b" / "attempts.jsonl"));
     const auto attempts = lab::ReadAttempts((dir.path() / "a" / "attempts.jsonl").string());
-    ASSERT_EQ(attempts.size(), 6u);
+    ASSERT_EQ(attempts.size(), 9u);
 
     // One attempt alone, in a fresh lab, is the same line again.
     const Outcome single =
@@ -120,7 +120,7 @@ TEST(LabRun, ThreeShardsMergedEqualTheWholeRun) {
         const Outcome shard =
             Shell(Lab(kRun + " --jobs 1 --shard " + std::to_string(i) + "/3 --out " + out.string()));
         ASSERT_EQ(shard.status, 0) << shard.out;
-        EXPECT_EQ(lab::ReadAttempts((out / "attempts.jsonl").string()).size(), 2u) << "shard " << i;
+        EXPECT_EQ(lab::ReadAttempts((out / "attempts.jsonl").string()).size(), 3u) << "shard " << i;
         shards += " " + out.string();
     }
     const Outcome merged = Shell(Lab("merge" + shards + " --out " + (dir.path() / "merged").string()));
@@ -130,7 +130,7 @@ TEST(LabRun, ThreeShardsMergedEqualTheWholeRun) {
     // The two reports differ only in the command that made them.
     const auto a = lab_test::ReadReport((dir.path() / "whole" / "report.html").string());
     const auto b = lab_test::ReadReport((dir.path() / "merged" / "report.html").string());
-    ASSERT_EQ(a.rows.size(), 2u);
+    ASSERT_EQ(a.rows.size(), 3u);
     ASSERT_EQ(a.rows.size(), b.rows.size());
     for (std::size_t i = 0; i < a.rows.size(); ++i) {
         EXPECT_EQ(a.rows[i].player, b.rows[i].player);
