@@ -62,6 +62,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
         ->check(CLI::Validator(
             [](const std::string& dir) { return dir.empty() ? std::string("an empty folder name") : ""; },
             "DIR"));
+    CLI::App* bake = cli.add_subcommand(
+        "bake",
+        "Build the navigation mesh of every location and write it beside its scene in the assets folder");
     // Listed for --help only: main() hands `skyhand lab ...` to the lab before this parser runs.
     cli.add_subcommand("lab", "Play many seeded headless attempts per level and report (skyhand lab --help)");
 
@@ -82,6 +85,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     }
     if (validate->parsed())
         options.command = Command::Validate;
+    if (bake->parsed())
+        options.command = Command::Bake;
     return std::nullopt;
 }
 

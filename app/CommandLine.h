@@ -9,7 +9,7 @@
 
 namespace app {
 
-enum class Command { Play, Validate };
+enum class Command { Play, Validate, Bake };
 
 struct AppOptions {
     Command command = Command::Play;

@@ -7,6 +7,7 @@
 
 #include "app/AssetsLocation.h"
 #include "app/GameSession.h"
+#include "app/NavBakes.h"
 #include "app/Playthrough.h"
 #include "app/Registration.h"
 #include "app/SessionRecording.h"
@@ -285,8 +286,23 @@ int Run(const AppOptions& options) {
             validate.assetsRoot = FindAssets(options.assetsDir);
             validate.registerComponents = RegisterAllComponents;
             validate.registerAssetTypes = RegisterAllAssetTypes;
-            return tools::RunValidate(options.validatePaths, std::cout, std::cerr, validate);
+            int status = tools::RunValidate(options.validatePaths, std::cout, std::cerr, validate);
+            // The bakes of the locations, when the whole folder is checked.
+            if (options.validatePaths.empty()) {
+                const std::vector<std::string> stale = CheckBakes(validate.assetsRoot);
+                for (const std::string& problem : stale)
+                    std::cerr << problem << "\n";
+                std::cout << "checked the baked navigation meshes: "
+                          << (stale.empty() ? "no errors"
+                                            : std::to_string(stale.size()) + " stale or missing")
+                          << "\n";
+                if (!stale.empty())
+                    status = 1;
+            }
+            return status;
         }
+        case Command::Bake:
+            return RunBake(FindAssets(options.assetsDir), std::cout, std::cerr);
         case Command::Play:
 #if SKYHAND_HAS_DESKTOP
             if (UseWindow(options))

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "game/GameRoot.h"
+#include "platform/navigation/NavMeshBake.h"
 #include "tests/e2e/E2eGame.h"
 
 namespace {
@@ -54,18 +55,26 @@ BENCHMARK(BM_WholeLevel)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
 // From the game's first frame to the level's game root having done its start work (scenes
 // loaded, navigation meshes ready, the first step's units woken), on a fresh session each time.
+// `cold:1` forgets the meshes of earlier starts first, so the mesh comes from its bake file as
+// at the run's first level start; `cold:0` is a later start or a restart on the same location.
 void BM_LevelStart(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
+    const bool cold = state.range(1) != 0;
     std::unique_ptr<e2e::E2eGame> session;
     for (auto _ : state) {
         state.PauseTiming();
         session.reset();
         session = std::make_unique<e2e::E2eGame>(level);
+        if (cold)
+            platform::NavBakeCache::Clear();
         state.ResumeTiming();
         benchmark::DoNotOptimize(&session->Start());
     }
 }
-BENCHMARK(BM_LevelStart)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelStart)
+    ->ArgNames({"level", "cold"})
+    ->ArgsProduct({{1, 4, 8}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

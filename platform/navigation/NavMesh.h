@@ -31,6 +31,7 @@ public:
 
 private:
     friend class NavMeshBuilder;
+    friend std::unique_ptr<NavMesh> MeshFromBake(const struct NavBake& bake, std::string* error);
     NavMesh() = default;
 
     dtNavMesh* detour_ = nullptr;

@@ -3,6 +3,8 @@
 // mesh colliders of shown objects on the surface's layers ("Ground" and "Obstacle" by default).
 // Agents that exist already move onto the new mesh at their positions.
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,9 +28,14 @@ public:
 
     void Fields(Archive& ar) override;
 
-    // Rebuilds the world's navmesh from this surface's scene. False (with a warning logged) when
-    // the build fails.
+    // Puts the navmesh of this surface's scene in the world: the one already in memory from an
+    // earlier load when the geometry and settings are the same, else the scene's bake when it is
+    // not stale (a stale one is reported with a warning), else a fresh build. False (with a
+    // warning logged) when the build fails.
     bool BuildNavMesh();
+    // The bake file of this surface: beside its scene in the assets folder (NavMeshBake.h); none
+    // for a scene made in code.
+    std::optional<std::filesystem::path> BakeFile() const;
     // The geometry BuildNavMesh would use.
     NavGeometry CollectGeometry() const;
     NavMeshConfig Config() const;

@@ -1,0 +1,136 @@
+#include "app/NavBakes.h"
+
+#include <cstdlib>
+#include <exception>
+#include <functional>
+#include <optional>
+
+#include <unistd.h>
+
+#include "app/GameSession.h"
+#include "platform/navigation/NavMeshBake.h"
+#include "platform/navigation/NavMeshBuilder.h"
+#include "platform/navigation/components/NavigationSurface.h"
+#include "platform/scenes/AssetRoot.h"
+#include "platform/scenes/SceneDescription.h"
+
+namespace app {
+namespace {
+
+// A throwaway data directory: loading a scene needs a session, and a session a data directory.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "skyhand-bake-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot make a temporary folder for the bake");
+        path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+bool HasSurface(const std::vector<platform::ObjectDescription>& objects) {
+    for (const platform::ObjectDescription& object : objects) {
+        for (const platform::ComponentDescription& component : object.components) {
+            if (component.type == "NavigationSurface")
+                return true;
+        }
+        if (HasSurface(object.children))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void ForEachLocationSurface(
+    const std::filesystem::path& assetsDir,
+    const std::function<void(const std::string& sceneLabel, platform::NavigationSurface& surface)>& visit,
+    const std::function<void(const std::string& error)>& fail) {
+    ScratchDir scratch;
+    SessionOptions options;
+    options.dataDir = scratch.path();
+    options.assetsDir = assetsDir;
+    GameSession session(options);
+    const platform::AssetRoot& root = session.loader().root();
+    for (const platform::AssetFile& scene : root.FindFiles(".skene")) {
+        try {
+            const std::unique_ptr<platform::SceneDescription> description =
+                session.loader().Check(scene.projectPath);
+            if (!HasSurface(description->roots))
+                continue;
+            session.loader().LoadSingle(scene.projectPath);
+            session.world().Step();
+            for (platform::NavigationSurface* surface :
+                 session.world().FindObjectsOfType<platform::NavigationSurface>(true))
+                visit(scene.label, *surface);
+        } catch (const std::exception& e) {
+            fail(scene.label + ": " + e.what());
+        }
+    }
+}
+
+int RunBake(const std::filesystem::path& assetsDir, std::ostream& out, std::ostream& err) {
+    int failures = 0;
+    int written = 0;
+    ForEachLocationSurface(
+        assetsDir,
+        [&](const std::string& sceneLabel, platform::NavigationSurface& surface) {
+            const std::optional<std::filesystem::path> file = surface.BakeFile();
+            if (!file) {
+                err << sceneLabel << ": no place for its bake\n";
+                ++failures;
+                return;
+            }
+            const platform::NavGeometry geometry = surface.CollectGeometry();
+            const platform::NavMeshConfig config = surface.Config();
+            const platform::NavMeshBuildResult result = platform::NavMeshBuilder::Build(geometry, config);
+            if (!result) {
+                err << sceneLabel << ": " << result.error << "\n";
+                ++failures;
+                return;
+            }
+            platform::WriteBake(*file,
+                                platform::BakeOf(*result.mesh, platform::NavBakeHash(geometry, config)));
+            out << "baked " << file->string() << " (" << result.mesh->PolygonCount() << " polygons)\n";
+            ++written;
+        },
+        [&](const std::string& error) {
+            err << error << "\n";
+            ++failures;
+        });
+    out << written << " navigation mesh" << (written == 1 ? "" : "es") << " baked\n";
+    return failures == 0 ? 0 : 1;
+}
+
+std::vector<std::string> CheckBakes(const std::filesystem::path& assetsDir) {
+    std::vector<std::string> problems;
+    ForEachLocationSurface(
+        assetsDir,
+        [&](const std::string& sceneLabel, platform::NavigationSurface& surface) {
+            const std::optional<std::filesystem::path> file = surface.BakeFile();
+            if (!file)
+                return;
+            std::string error;
+            const std::optional<platform::NavBake> bake = platform::ReadBake(*file, &error);
+            if (!bake) {
+                problems.push_back(error + " (the baked navigation mesh of " + sceneLabel +
+                                   "; `skyhand bake` writes it)");
+            } else if (bake->hash != platform::NavBakeHash(surface.CollectGeometry(), surface.Config())) {
+                problems.push_back(file->string() + ": stale: " + sceneLabel +
+                                   " or its navigation settings changed since it was baked (`skyhand bake` "
+                                   "bakes it again)");
+            }
+        },
+        [&](const std::string& error) { problems.push_back(error); });
+    return problems;
+}
+
+}  // namespace app

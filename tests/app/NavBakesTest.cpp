@@ -1,0 +1,111 @@
+// The shipped locations' baked navigation meshes: fresh, and the very mesh a build makes; a stale
+// bake is reported by validation and rebuilt with a warning at level start; a reload takes the
+// mesh already in memory.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "app/NavBakes.h"
+#include "platform/log/CaptureLogSink.h"
+#include "platform/navigation/NavMeshBake.h"
+#include "platform/navigation/NavMeshBuilder.h"
+#include "platform/navigation/NavWorld.h"
+#include "platform/navigation/components/NavigationSurface.h"
+#include "platform/navigation/components/NavigationSystem.h"
+
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+std::vector<unsigned char> FreshTile(platform::NavigationSurface& surface) {
+    const platform::NavMeshBuildResult fresh =
+        platform::NavMeshBuilder::Build(surface.CollectGeometry(), surface.Config());
+    EXPECT_TRUE(fresh) << fresh.error;
+    return fresh ? platform::BakeOf(*fresh.mesh, 0).tile : std::vector<unsigned char>{};
+}
+
+TEST(NavBakesTest, ShippedBakesAreFreshAndHoldTheMeshABuildMakes) {
+    EXPECT_THAT(app::CheckBakes("assets"), IsEmpty()) << "run `skyhand bake`";
+    int surfaces = 0;
+    app::ForEachLocationSurface(
+        "assets",
+        [&](const std::string& scene, platform::NavigationSurface& surface) {
+            ++surfaces;
+            std::string error;
+            const std::optional<platform::NavBake> bake = platform::ReadBake(*surface.BakeFile(), &error);
+            ASSERT_TRUE(bake) << error;
+            EXPECT_EQ(bake->tile, FreshTile(surface)) << scene;
+            EXPECT_GT(bake->polygonCount, 0) << scene;
+        },
+        [](const std::string& error) { ADD_FAILURE() << error; });
+    EXPECT_GE(surfaces, 2);
+}
+
+class StaleBakeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        assets =
+            std::filesystem::temp_directory_path() / ("skyhand-stale-bake-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(assets);
+        std::filesystem::copy("assets", assets, std::filesystem::copy_options::recursive);
+        platform::NavBakeCache::Clear();
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(assets);
+        platform::NavBakeCache::Clear();
+    }
+
+    std::filesystem::path assets;
+};
+
+TEST_F(StaleBakeTest, IsReportedRebuiltWithAWarningAndBakedAgain) {
+    const std::filesystem::path file = assets / "Scenes" / "Location_1.navmesh";
+    std::string error;
+    std::optional<platform::NavBake> bake = platform::ReadBake(file, &error);
+    ASSERT_TRUE(bake) << error;
+    bake->hash ^= 1;  // as if the location had changed since it was baked
+    platform::WriteBake(file, *bake);
+
+    const std::vector<std::string> problems = app::CheckBakes(assets);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_THAT(problems[0], HasSubstr("Location_1.navmesh: stale"));
+
+    platform::CaptureLogSink log;
+    platform::ScopedLogSink scope(log);
+    int built = 0;
+    app::ForEachLocationSurface(
+        assets,
+        [&](const std::string& scene, platform::NavigationSurface& surface) {
+            if (scene.find("Location_1") == std::string::npos)
+                return;
+            log.Clear();
+            ASSERT_TRUE(surface.BuildNavMesh());
+            EXPECT_THAT(log.Lines(platform::LogLevel::Warning),
+                        Contains(HasSubstr("Location_1.navmesh: the baked mesh is stale")));
+            const platform::NavMesh* mesh = platform::NavigationSystem::Of(surface.world()).navWorld().Mesh();
+            ASSERT_NE(mesh, nullptr);
+            EXPECT_EQ(platform::BakeOf(*mesh, 0).tile, FreshTile(surface));
+
+            // Loaded again (a restart): the mesh in memory, with no word about the file.
+            std::filesystem::remove(file);
+            log.Clear();
+            ASSERT_TRUE(surface.BuildNavMesh());
+            EXPECT_THAT(log.Lines(platform::LogLevel::Warning), IsEmpty());
+            ++built;
+        },
+        [](const std::string& e) { ADD_FAILURE() << e; });
+    EXPECT_EQ(built, 1);
+
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunBake(assets, out, err), 0) << err.str();
+    EXPECT_THAT(app::CheckBakes(assets), IsEmpty());
+}
+
+}  // namespace
