@@ -1,6 +1,7 @@
 #include "bench/behaviours/LibraryClock.h"
 
 #include <chrono>
+#include <optional>
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>
 #define SKYHAND_HAVE_TSC 1
@@ -127,6 +128,21 @@ __wrap__ZNK8platform8NavWorld13CalculatePathERKN3glm3vecILi3EfLNS1_9qualifierE0E
     return __real__ZNK8platform8NavWorld13CalculatePathERKN3glm3vecILi3EfLNS1_9qualifierE0EEES6_RNS_7NavPathE(
         self, from, to, path);
 }
+// A path from a start found once per search pass, and the start itself.
+extern "C" NavPathStatus
+__real__ZNK8platform8NavWorld13CalculatePathERKNS_12NavPathStartERKN3glm3vecILi3EfLNS4_9qualifierE0EEERNS_7NavPathE(
+    const NavWorld* self, const platform::NavPathStart& start, const Vector3& to, NavPath& path);
+extern "C" NavPathStatus
+__wrap__ZNK8platform8NavWorld13CalculatePathERKNS_12NavPathStartERKN3glm3vecILi3EfLNS4_9qualifierE0EEERNS_7NavPathE(
+    const NavWorld* self, const platform::NavPathStart& start, const Vector3& to, NavPath& path) {
+    Timed timed;
+    ++library_clock::g_pathQueries;
+    return __real__ZNK8platform8NavWorld13CalculatePathERKNS_12NavPathStartERKN3glm3vecILi3EfLNS4_9qualifierE0EEERNS_7NavPathE(
+        self, start, to, path);
+}
+SKYHAND_WRAP(std::optional<platform::NavPathStart>,
+             _ZNK8platform8NavWorld9PathStartERKN3glm3vecILi3EfLNS1_9qualifierE0EEE,
+             (const NavWorld* self, const Vector3& from), (self, from))
 SKYHAND_WRAP(bool,
              _ZN8platform8NavWorld14SetDestinationENS_14NavAgentHandleERKN3glm3vecILi3EfLNS2_9qualifierE0EEE,
              (NavWorld * self, NavAgentHandle agent, const Vector3& point), (self, agent, point))

@@ -1,6 +1,7 @@
 #pragma once
 // A path over the navmesh as the game sees it: corner points and how far it gets.
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -23,6 +24,13 @@ struct NavPath {
         status = NavPathStatus::Invalid;
         corners.clear();
     }
+};
+
+// Where paths from one place start: the mesh polygon (Detour's reference) and the point on it.
+// Made by NavWorld::PathStart for the mesh of the moment; good until that mesh is replaced.
+struct NavPathStart {
+    std::uint64_t polygon = 0;
+    Vector3 point{0};
 };
 
 // Sum of the straight 3D distances between consecutive corners; 0 for fewer than two.

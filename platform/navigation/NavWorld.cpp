@@ -82,16 +82,34 @@ NavPath NavWorld::CalculatePath(const Vector3& from, const Vector3& to) const {
 }
 
 NavPathStatus NavWorld::CalculatePath(const Vector3& from, const Vector3& to, NavPath& path) const {
+    const std::optional<NavPathStart> start = PathStart(from);
+    if (!start) {
+        path.Clear();
+        return path.status;
+    }
+    return CalculatePath(*start, to, path);
+}
+
+std::optional<NavPathStart> NavWorld::PathStart(const Vector3& from) const {
+    const Impl& w = *impl_;
+    if (!w.Usable() || !math::IsFinite(from))
+        return std::nullopt;
+    NavPathStart start;
+    start.polygon =
+        nav_detail::NearestPolygon(*w.query, w.filter, from, w.config.queryHalfExtents, &start.point);
+    if (!start.polygon)
+        return std::nullopt;
+    return start;
+}
+
+NavPathStatus NavWorld::CalculatePath(const NavPathStart& from, const Vector3& to, NavPath& path) const {
     const Impl& w = *impl_;
     path.Clear();
-    if (!w.Usable() || !math::IsFinite(from) || !math::IsFinite(to))
+    if (!w.Usable() || !from.polygon || !math::IsFinite(to))
         return path.status;
 
-    Vector3 start(0);
-    const dtPolyRef startRef =
-        nav_detail::NearestPolygon(*w.query, w.filter, from, w.config.queryHalfExtents, &start);
-    if (!startRef)
-        return path.status;
+    const Vector3 start = from.point;
+    const dtPolyRef startRef = static_cast<dtPolyRef>(from.polygon);
     const nav_detail::PolygonPlan plan = nav_detail::PlanPolygons(
         *w.query, w.filter, startRef, start, to, w.endSearch, w.polys.data(), kMaxQueryPathPolygons);
     if (plan.count == 0)
@@ -108,6 +126,10 @@ NavPathStatus NavWorld::CalculatePath(const Vector3& from, const Vector3& to, Na
         path.corners.push_back(ToVector3(corners + 3 * i));
     path.status = plan.partial || plan.truncated ? NavPathStatus::Partial : NavPathStatus::Complete;
     return path.status;
+}
+
+float NavWorld::CompletePathEndReach() const {
+    return impl_->endSearch.reachAcross;
 }
 
 std::optional<Vector3> NavWorld::NearestPoint(const Vector3& point) const {

@@ -68,6 +68,17 @@ public:
     // The same, reusing `path`'s storage; returns path.status.
     NavPathStatus CalculatePath(const Vector3& from, const Vector3& to, NavPath& path) const;
 
+    // Where paths from `from` start: the mesh polygon near it and the point on it, as
+    // CalculatePath finds them; none without a mesh near `from`. For many paths from one place:
+    // CalculatePath(PathStart(from), to, path) gives exactly what CalculatePath(from, to, path)
+    // gives, without looking the start up again.
+    std::optional<NavPathStart> PathStart(const Vector3& from) const;
+    NavPathStatus CalculatePath(const NavPathStart& start, const Vector3& to, NavPath& path) const;
+    // How far across a complete path's end may lie from the point asked for (the agent radius
+    // plus a cell). So a complete path from `start` to `to` is at least as long as the distance
+    // across from start.point to `to` less this.
+    float CompletePathEndReach() const;
+
     // The closest point on the mesh within queryHalfExtents (or the given half extents) of
     // `point`, or none.
     std::optional<Vector3> NearestPoint(const Vector3& point) const;

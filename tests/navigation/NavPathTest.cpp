@@ -74,3 +74,41 @@ TEST(PathLengthTest, SumsStraightLegs) {
 
 }  // namespace
 }  // namespace platform::test
+
+namespace platform::test {
+namespace {
+
+// A start found once serves many paths: the same corners and status as finding it each time,
+// and a complete path is never shorter than the distance across from its start to the point
+// asked for, less the end's reach (the bound the melee search stops on).
+TEST_F(NavFixture, PathsFromOneStartMatchPathsFromThePointAndKeepTheirBound) {
+    const Vector3 froms[] = {kSouth, {-8, 0, -8}, {7.5f, 0.3f, -2}};
+    const std::optional<NavPathStart> none = world.PathStart({0, 50, 0});
+    EXPECT_FALSE(none);
+    int complete = 0;
+    for (const Vector3& from : froms) {
+        const std::optional<NavPathStart> start = world.PathStart(from);
+        ASSERT_TRUE(start);
+        for (float x = -9.5f; x <= 9.5f; x += 1.9f) {
+            for (float z = -9.5f; z <= 9.5f; z += 1.9f) {
+                for (const float y : {0.0f, 0.25f, 2.0f}) {
+                    const Vector3 to{x, y, z};
+                    NavPath once;
+                    NavPath each;
+                    EXPECT_EQ(world.CalculatePath(*start, to, once), world.CalculatePath(from, to, each));
+                    EXPECT_EQ(once.corners, each.corners);
+                    if (once.status != NavPathStatus::Complete)
+                        continue;
+                    ++complete;
+                    const float across = std::hypot(to.x - start->point.x, to.z - start->point.z);
+                    EXPECT_GE(PathLength(once), across - world.CompletePathEndReach())
+                        << "from " << from.x << "," << from.z << " to " << x << "," << y << "," << z;
+                }
+            }
+        }
+    }
+    EXPECT_GT(complete, 100);
+}
+
+}  // namespace
+}  // namespace platform::test

@@ -136,4 +136,28 @@ NavPathStatus NavigationAgent::CalculatePath(const Vector3& target, NavPath& pat
     return nav->CalculatePath(from, target, path);
 }
 
+std::optional<NavPathStart> NavigationAgent::PathStart() {
+    NavWorld* nav = Nav();
+    if (nav == nullptr)
+        return std::nullopt;
+    const Vector3 from =
+        agentEnabled_ && nav->IsOnNavMesh(handle_) ? nav->Position(handle_) : transform().position();
+    return nav->PathStart(from);
+}
+
+NavPathStatus NavigationAgent::CalculatePath(const NavPathStart& start, const Vector3& target,
+                                             NavPath& path) {
+    NavWorld* nav = Nav();
+    if (nav == nullptr) {
+        path.Clear();
+        return path.status;
+    }
+    return nav->CalculatePath(start, target, path);
+}
+
+float NavigationAgent::CompletePathEndReach() {
+    NavWorld* nav = Nav();
+    return nav != nullptr ? nav->CompletePathEndReach() : 0.0f;
+}
+
 }  // namespace platform

@@ -6,6 +6,8 @@
 // Warp while disabled moves the transform, and the agent starts there when enabled again; on
 // enabling, the agent is placed on the navmesh point nearest to its transform.
 
+#include <optional>
+
 #include "platform/core/Component.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavPath.h"
@@ -48,6 +50,13 @@ public:
     bool IsOnNavMesh();
     // A path from the agent's position to `target`; the status says how far it gets.
     NavPathStatus CalculatePath(const Vector3& target, NavPath& path);
+    // Where this agent's paths start now (as CalculatePath finds it), for many paths from here:
+    // CalculatePath(start, target, path) then gives what CalculatePath(target, path) gives. None
+    // without a mesh near the agent.
+    std::optional<NavPathStart> PathStart();
+    NavPathStatus CalculatePath(const NavPathStart& start, const Vector3& target, NavPath& path);
+    // See NavWorld::CompletePathEndReach; 0 without a navigation world.
+    float CompletePathEndReach();
 
     // Brings the agent's enabled state in line with the component's (called before every use
     // and once per frame by the system).
