@@ -292,7 +292,9 @@ std::vector<std::pair<std::string, Color>> ShippedGrounds() {
             visit(child);
     };
     for (const auto& entry : std::filesystem::directory_iterator("assets/Scenes")) {
-        if (entry.path().filename().string().rfind("Location_", 0) != 0)
+        // The location scenes only, not their baked navigation meshes beside them.
+        if (entry.path().filename().string().rfind("Location_", 0) != 0 ||
+            entry.path().extension() != ".skene")
             continue;
         std::ifstream file(entry.path());
         const nlohmann::json scene = nlohmann::json::parse(file);
