@@ -294,7 +294,7 @@ int Run(const AppOptions& options) {
                     std::cerr << problem << "\n";
                 std::cout << "checked the baked navigation meshes: "
                           << (stale.empty() ? "no errors"
-                                            : std::to_string(stale.size()) + " stale or missing")
+                                            : std::to_string(stale.size()) + " stale or unreadable")
                           << "\n";
                 if (!stale.empty())
                     status = 1;

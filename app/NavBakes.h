@@ -19,8 +19,9 @@ namespace app {
 // written to `out` and each failure to `err`; returns 0 when all were written, 1 otherwise.
 int RunBake(const std::filesystem::path& assetsDir, std::ostream& out, std::ostream& err);
 
-// One line per bake of the assets folder that is missing, unreadable or stale:
-// "assets/Scenes/Location_1.navmesh: stale: ...".
+// One line per bake of the assets folder that is unreadable or stale:
+// "assets/Scenes/Location_1.navmesh: stale: ...". A location without a bake is fine (its mesh is
+// built at level start), and a folder without any bake is not looked at.
 std::vector<std::string> CheckBakes(const std::filesystem::path& assetsDir);
 
 // Every scene of the assets folder with a navigation surface, loaded alone in a session of its
