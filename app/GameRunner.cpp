@@ -220,6 +220,7 @@ int RunWindowed(const AppOptions& options) {
             std::pair{extras.recording->screenWidth, extras.recording->screenHeight};
     if (!options.screenshot.empty())
         config.paceToWallClock = false;
+    config.screenshotFolder = (game.dataDir() / "screenshots").string();
 
     platform::desktop::DesktopRunner desktop;
     desktop.Open(config);

@@ -1,5 +1,6 @@
 // The keys of the window: Esc opens the pause menu (drawn over a dimmed game, presses going to it
-// and not to the game) and closes it again, M turns the sound off and on.
+// and not to the game) and closes it again, M turns the sound off and on; and the hand drawn for
+// the mouse, which a touch screen does without.
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,34 @@ TEST_F(WindowKeys, MTurnsTheSoundOffAndOn) {
     PushKey(SDLK_m);
     runner.PumpEvents();
     EXPECT_EQ(audio.settings().muted, before);
+}
+
+TEST_F(WindowKeys, TheMouseShowsAsAHandAndATouchDoesNot) {
+    const auto skin = [](const Rgb& c) { return c.r > 240 && c.g > 220 && c.b > 195 && c.b < 235; };
+    const auto handPixels = [&](const desktop::RgbaImage& image, Vector2 at) {
+        int found = 0;
+        for (int dy = -50; dy <= 10; ++dy)
+            for (int dx = -30; dx <= 30; ++dx)
+                found += skin(PixelAt(image, at + Vector2(dx, dy)));
+        return found;
+    };
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 200;
+    motion.motion.y = 300;
+    SDL_PushEvent(&motion);
+    runner.PumpEvents();
+    const desktop::RgbaImage open = StepAndCapture();
+    const Vector2 at{200, 960 - 300};
+    EXPECT_GT(handPixels(open, at), 150) << "no open hand at the mouse";
+
+    SDL_Event touch{};
+    touch.type = SDL_FINGERDOWN;
+    touch.tfinger.x = 200 / 540.0f;
+    touch.tfinger.y = 300 / 960.0f;
+    SDL_PushEvent(&touch);
+    runner.PumpEvents();
+    EXPECT_EQ(handPixels(StepAndCapture(), at), 0) << "a touch screen needs no drawn hand";
 }
 
 }  // namespace

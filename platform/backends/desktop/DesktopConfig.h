@@ -31,6 +31,10 @@ struct DesktopConfig {
     bool hidden = false;
     // Multisampling of the scene's framebuffer (0 or 1: none).
     int samples = 4;
+    // F12 saves the frame as a PNG into this folder (made when missing); empty: F12 does nothing.
+    std::string screenshotFolder;
+    // The mouse shows as the game's hand instead of the system's arrow.
+    bool handCursor = true;
     // What the view shows where nothing is drawn.
     Color clearColor{0.62f, 0.80f, 0.93f, 1};
 };

@@ -11,6 +11,7 @@
 #include "platform/backends/desktop/EffectRenderer.h"
 #include "platform/backends/desktop/FramePacer.h"
 #include "platform/backends/desktop/GlProgram.h"
+#include "platform/backends/desktop/HandCursor.h"
 #include "platform/backends/desktop/ImGuiLayer.h"
 #include "platform/backends/desktop/ParticleRenderer.h"
 #include "platform/backends/desktop/ProceduralMotion.h"
@@ -21,6 +22,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
+#include "platform/log/Log.h"
 #include "platform/render/EffectLayer.h"
 #include "platform/ui/ButtonPresses.h"
 #include "platform/ui/UiLayout.h"
@@ -62,6 +64,8 @@ struct DesktopRunner::Impl {
     std::shared_ptr<SdlPointerFeed> feed = std::make_shared<SdlPointerFeed>();
     World* world = nullptr;  // the attached one
     bool quit = false;
+    bool saveFrame = false;  // F12 was pressed: save the next frame drawn
+    int saved = 0;
     bool rendered = false;
 };
 
@@ -74,6 +78,8 @@ void DesktopRunner::Open(const DesktopConfig& config) {
     KeepDriversLoadedForLeakReports();
     Close();
     impl_ = std::make_unique<Impl>(config);
+    if (config.handCursor)
+        SDL_ShowCursor(SDL_DISABLE);  // the game draws its hand instead
 }
 
 void DesktopRunner::Close() {
@@ -129,6 +135,9 @@ bool DesktopRunner::PumpEvents() {
                     break;
                 case SDLK_F11:
                     d.window.ToggleFullscreen();
+                    break;
+                case SDLK_F12:
+                    d.saveFrame = !d.config.screenshotFolder.empty();
                     break;
                 case SDLK_m:
                     if (d.world != nullptr)
@@ -234,6 +243,14 @@ void DesktopRunner::Render(World& world) {
                PauseMenu::Choice::Quit) {
         d.quit = true;
     }
+    if (d.config.handCursor && !d.feed->LastWasTouch()) {
+        // The game's own pointer (a replay's too), or the live mouse while a panel has it.
+        PointerState pointer = world.Service<PointerInput>().state();
+        if (d.pause.IsOpen() || d.error.IsOpen())
+            pointer = {false, false, false, d.feed->Position()};
+        if (pointer.position != Vector2(0, 0))
+            DrawHandCursor(*ImGui::GetForegroundDrawList(), pointer, Vector2(display.x, display.y));
+    }
     d.imgui.Render();
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.id());
@@ -243,7 +260,27 @@ void DesktopRunner::Render(World& world) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     d.window.Swap();
     d.rendered = true;
+    if (d.saveFrame) {
+        d.saveFrame = false;
+        SaveNumberedScreenshot();
+    }
     d.pacer.EndFrame(d.config.paceToWallClock);
+}
+
+void DesktopRunner::SaveNumberedScreenshot() {
+    const std::filesystem::path folder = impl_->config.screenshotFolder;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::filesystem::path file;
+    do {
+        file = folder / ("skyhand-" + std::to_string(++impl_->saved) + ".png");
+    } while (std::filesystem::exists(file, error));
+    try {
+        SaveScreenshot(file);
+        Log::Message("screenshot: " + file.string());
+    } catch (const DesktopError& e) {
+        Log::Warning(std::string("screenshot: ") + e.what());
+    }
 }
 
 RgbaImage DesktopRunner::CaptureFrame() const {

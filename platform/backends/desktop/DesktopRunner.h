@@ -14,8 +14,9 @@
 //
 // Render draws the frame after the world's step, as its last phase. Keys: F1 shows and hides the
 // debug overlay, Esc opens and closes the pause menu, F11 switches between a window and full
-// screen, M turns the sound off and on. While the pause menu is open (Paused()), the application
-// does not step the world: game time stands still and presses go to the menu, not the game.
+// screen, M turns the sound off and on, F12 saves the frame into the configured screenshot
+// folder. While the pause menu is open (Paused()), the application does not step the world:
+// game time stands still and presses go to the menu, not the game.
 
 #include <filesystem>
 #include <memory>
@@ -84,6 +85,8 @@ public:
     const char* VideoDriver() const;
 
 private:
+    void SaveNumberedScreenshot();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -37,7 +37,7 @@ PauseMenu::Choice PauseMenu::Draw(const ImGuiLayer& fonts, Audio* audio, Vector2
     ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(display.x, display.y),
                                                   IM_COL32(0, 0, 0, 140));
 
-    const ImVec2 panel(380 * scale, 430 * scale);
+    const ImVec2 panel(380 * scale, 392 * scale);
     ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(panel, ImGuiCond_Always);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, kPanel);

@@ -44,6 +44,7 @@ bool SdlPointerFeed::Handle(const SDL_Event& event) {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
                 fingerDown_)
                 return true;
+            lastWasTouch_ = false;
             if (event.type == SDL_MOUSEBUTTONDOWN) {
                 Press(FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
                 // Keep receiving the drag when it leaves the window.
@@ -54,11 +55,14 @@ bool SdlPointerFeed::Handle(const SDL_Event& event) {
             }
             return true;
         case SDL_MOUSEMOTION:
-            if (event.motion.which != SDL_TOUCH_MOUSEID && !fingerDown_)
+            if (event.motion.which != SDL_TOUCH_MOUSEID && !fingerDown_) {
                 position_ =
                     FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+                lastWasTouch_ = false;
+            }
             return true;
         case SDL_FINGERDOWN:
+            lastWasTouch_ = true;
             if (!fingerDown_ && !held_) {
                 fingerDown_ = true;
                 finger_ = event.tfinger.fingerId;

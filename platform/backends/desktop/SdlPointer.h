@@ -30,6 +30,11 @@ public:
     // This frame's snapshot: the edges since the last call, the button and position now.
     PointerState TakeFrame();
 
+    // The last pointer input came from a finger (a touch screen shows no cursor).
+    bool LastWasTouch() const { return lastWasTouch_; }
+    // Where the pointer is now, between frames too.
+    Vector2 Position() const { return position_; }
+
 private:
     void Press(Vector2 position);
     void Release(Vector2 position);
@@ -42,6 +47,7 @@ private:
     bool released_ = false;
     Vector2 position_{0, 0};
     bool fingerDown_ = false;
+    bool lastWasTouch_ = false;
     std::int64_t finger_ = 0;
 };
 
