@@ -3,6 +3,7 @@
 // walls, and a ledge 2 high that nothing reaches.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -172,6 +173,24 @@ void BM_PathWrapper(benchmark::State& state) {
     state.counters["corners"] = static_cast<double>(path.corners.size());
 }
 BENCHMARK(BM_PathWrapper)->Unit(benchmark::kMicrosecond);
+
+// The points round a target on the ledge that a unit on the ground can walk to, over the disc of
+// an archer's reach (7.7, grid 0.5) and of a swordsman's (1.3, grid 0.2): what an approach to a
+// target no path reaches costs, once a second at most per unit.
+void BM_ReachableSamples(benchmark::State& state) {
+    NavWorld world;
+    world.Build(Location());
+    const float reach = static_cast<float>(state.range(0)) / 10;
+    const float spacing = std::clamp(reach / 8, 0.2f, 0.5f);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const auto samples = world.ReachableSamples({-2, 0, -4}, {8, 2, 2}, reach, spacing);
+        found = samples.size();
+        benchmark::DoNotOptimize(samples.data());
+    }
+    state.counters["samples"] = static_cast<double>(found);
+}
+BENCHMARK(BM_ReachableSamples)->Arg(77)->Arg(13)->Unit(benchmark::kMicrosecond);
 
 void BM_PathBare(benchmark::State& state) {
     NavWorld world;  // the same mesh, queried directly
