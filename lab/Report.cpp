@@ -90,7 +90,7 @@ void StatsTable(std::ostringstream& html, const std::vector<PlayerStats>& stats)
                      Number(s.timeMedian, 1) + " s <span class=\"ci\">(" + Number(s.timeP25, 1) + " – " +
                          Number(s.timeP75, 1) + ")</span>")
              << Cell("time-p25", s.timeP25, "") << Cell("time-p75", s.timeP75, "")
-             << Cell("heroes-left", s.heroesLeft, Number(s.heroesLeft, 2)) << "</tr>\n";
+             << Cell("heroes-left", s.heroesLeft, s.wins ? Number(s.heroesLeft, 2) : "–") << "</tr>\n";
     }
     html << "</table>\n";
 }

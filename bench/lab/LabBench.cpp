@@ -1,7 +1,8 @@
 // Lab attempts per second. BM_AttemptOneCore plays attempts one after another in this process
 // (one core, no worker processes); BM_LabWorkers hands a fixed batch of attempts to N worker
 // processes of the skyhand binary, as `skyhand lab --jobs N` does, so N = the processor count is
-// the whole machine's rate. The batch is every shipped level with the random and greedy models.
+// the whole machine's rate. The batch is every shipped level with the random and greedy models,
+// seeds 1 to N + 2.
 // Run from the repository root.
 
 #include <benchmark/benchmark.h>
@@ -59,7 +60,8 @@ void BM_AttemptOneCore(benchmark::State& state) {
 }
 
 void BM_LabWorkers(benchmark::State& state) {
-    const std::vector<lab::AttemptSpec> batch = Batch(4);
+    // Enough attempts that the longest ones do not leave most workers idle at the end.
+    const std::vector<lab::AttemptSpec> batch = Batch(2 + static_cast<int>(state.range(0)));
     std::vector<std::string> jobs;
     for (const lab::AttemptSpec& s : batch)
         jobs.push_back(std::to_string(s.level) + "\t" + std::to_string(s.seed) + "\t" + s.player);
