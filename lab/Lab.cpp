@@ -89,6 +89,10 @@ std::vector<int> ResolveLevels(const std::vector<std::string>& names, int catalo
         }
         if (found)
             continue;
+        if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos) {
+            add(std::stoi(name), name);  // a number past the catalogue's end
+            continue;
+        }
         int from = 0, to = 0;
         char dash = 0;
         std::istringstream range(name);
@@ -437,7 +441,10 @@ int RunLab(int argc, const char* const* argv) {
     cli.add_option("levels", options.levels, "Levels: numbers, ranges (2-5) or names (Level_3); default all");
     cli.add_option("--seeds", options.seeds, "Seeds per level and player: 1..N (default 20)")
         ->check(CLI::PositiveNumber);
-    cli.add_option("--seed", options.seed, "Play only this seed (to look at one attempt again)");
+    cli.add_option("--seed", options.seed, "Play only this seed (to look at one attempt again)")
+        ->check(CLI::Validator(
+            [](const std::string& value) { return value.starts_with('-') ? "must be 0 or more" : ""; },
+            "SEED"));
     cli.add_option(
         "--players", options.players,
         "Player models, comma separated: wait, random, greedy, script:FILE ({level} in FILE is the "
