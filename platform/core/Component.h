@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Archive.h"
 #include "platform/core/Cancellation.h"
@@ -42,6 +43,12 @@ public:
     virtual void OnStart() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
+
+    // Which of Update and LateUpdate the type overrides, so the frame loop visits a component only
+    // in the passes where it has work. SKYHAND_COMPONENT answers for its type; any other type is
+    // visited in both.
+    enum FrameHook : unsigned { kUpdates = 1, kLateUpdates = 2 };
+    virtual unsigned FrameHooks() const { return kUpdates | kLateUpdates; }
     virtual void OnDestroy() {}
 
     bool enabled = true;
@@ -73,14 +80,21 @@ private:
 }  // namespace platform
 
 // Declares the type name and copy factory of a component class. Put it first in the class body.
-#define SKYHAND_COMPONENT(Type)                                             \
-public:                                                                     \
-    static constexpr std::string_view kTypeName = #Type;                    \
-    std::string_view TypeName() const override {                            \
-        return kTypeName;                                                   \
-    }                                                                       \
-    std::unique_ptr<::platform::Component> NewOfSameType() const override { \
-        return std::make_unique<Type>();                                    \
-    }                                                                       \
-                                                                            \
+#define SKYHAND_COMPONENT(Type)                                                                              \
+public:                                                                                                      \
+    static constexpr std::string_view kTypeName = #Type;                                                     \
+    std::string_view TypeName() const override {                                                             \
+        return kTypeName;                                                                                    \
+    }                                                                                                        \
+    std::unique_ptr<::platform::Component> NewOfSameType() const override {                                  \
+        return std::make_unique<Type>();                                                                     \
+    }                                                                                                        \
+    unsigned FrameHooks() const override {                                                                   \
+        using Base = ::platform::Component;                                                                  \
+        return (std::is_same_v<decltype(&Type::Update), void (Base::*)()> ? 0u : unsigned{Base::kUpdates}) | \
+               (std::is_same_v<decltype(&Type::LateUpdate), void (Base::*)()>                                \
+                    ? 0u                                                                                     \
+                    : unsigned{Base::kLateUpdates});                                                         \
+    }                                                                                                        \
+                                                                                                             \
 private:

@@ -104,22 +104,23 @@ void World::Step(float dt) {
     RunHooks(FramePhase::BeginFrame);
 
     // One snapshot for the frame's three passes: what is shown at the frame's start takes part.
-    CollectActiveComponents(frameComponents_);
-    const std::vector<Component*>& active = frameComponents_;
-    for (Component* c : active) {
+    // It is kept as three lists, in query order, of the components with work in each pass: those
+    // not started yet, those with an Update, those with a LateUpdate.
+    CollectFrameComponents();
+    for (Component* c : frameStarting_) {
         if (!c->started_ && Object::Find(c->Id()) == c && c->IsActiveAndEnabled()) {
             c->started_ = true;
             c->OnStart();
         }
     }
-    for (Component* c : active) {
+    for (Component* c : frameUpdating_) {
         if (c->started_ && Object::Find(c->Id()) == c && c->IsActiveAndEnabled())
             c->Update();
     }
     routines_.RunDue();
     tasks_.RunDue();
     RunHooks(FramePhase::AfterTasks);
-    for (Component* c : active) {
+    for (Component* c : frameLateUpdating_) {
         if (c->started_ && Object::Find(c->Id()) == c && c->IsActiveAndEnabled())
             c->LateUpdate();
     }
@@ -176,6 +177,22 @@ void CollectShown(GameObject& object, std::vector<Component*>& out) {
 }
 
 }  // namespace
+
+void World::CollectFrameComponents() {
+    CollectActiveComponents(frameComponents_);
+    frameStarting_.clear();
+    frameUpdating_.clear();
+    frameLateUpdating_.clear();
+    for (Component* c : frameComponents_) {
+        if (!c->started_)
+            frameStarting_.push_back(c);
+        const unsigned hooks = c->FrameHooks();
+        if (hooks & Component::kUpdates)
+            frameUpdating_.push_back(c);
+        if (hooks & Component::kLateUpdates)
+            frameLateUpdating_.push_back(c);
+    }
+}
 
 void World::CollectActiveComponents(std::vector<Component*>& out) const {
     out.clear();

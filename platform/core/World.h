@@ -171,6 +171,7 @@ private:
     void NotifyDestroy(Component& component);
     // Every enabled component of a shown object, in query order, into `out` (cleared first).
     void CollectActiveComponents(std::vector<Component*>& out) const;
+    void CollectFrameComponents();
 
     FrameClock clock_;
     float fixedDeltaTime_ = kDefaultFixedDeltaTime;
@@ -201,6 +202,10 @@ private:
     std::size_t hookDepth_ = 0;
 
     std::vector<Component*> frameComponents_;  // reused each frame
+    // The frame's snapshot split by work: not started yet, with an Update, with a LateUpdate.
+    std::vector<Component*> frameStarting_;
+    std::vector<Component*> frameUpdating_;
+    std::vector<Component*> frameLateUpdating_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
 };
