@@ -69,5 +69,3 @@ private:
     float savedStoppingDistance_ = -1;
 };
 
-// Ref<Character> needs Character complete by the end of each translation unit.
-#include "units/Character.h"

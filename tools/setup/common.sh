@@ -8,6 +8,7 @@ SKYHAND_PACKAGES=(
   libcli11-dev libstb-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0 xvfb xauth sqlite3 dpkg-dev
+  file  # cpack's Debian package step reads the binaries' dependencies with it
 )
 
 skyhand_log() { printf '[skyhand] %s\n' "$*" >&2; }
