@@ -68,4 +68,3 @@ private:
     int stuckReplans_ = 0;
     float savedStoppingDistance_ = -1;
 };
-
