@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/navigation/components/NavigationAgent.h"
+#include "units/Character.h"
 #include "units/CharacterNavigator.h"
 #include "units/UnitControllers.h"
 
