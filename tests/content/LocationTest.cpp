@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Registration.h"
@@ -54,10 +55,13 @@ TEST_P(LocationTest, EveryStepIsWalkableAndItsPlateauIsOutOfReach) {
     EXPECT_EQ(Path({0, 0, -3}, {0, 0, -63}).status, NavPathStatus::Complete);
 }
 
+// What holds for every shipped location, the frost pass's own layout included.
+class EveryLocation : public LocationTest {};
+
 // Every rock, wall and plateau is solid through: sampled on a fine grid over its footprint, no
 // navmesh point lies anywhere from just under its foot to just under its top. Only a top wide
 // enough for a unit may carry floor.
-TEST_P(LocationTest, NoFloorInsideOrUnderAnyObstacle) {
+TEST_P(EveryLocation, NoFloorInsideOrUnderAnyObstacle) {
     const NavWorld& nav = NavigationSystem::Of(world).navWorld();
     int obstacles = 0;
     for (BoxCollider* box : world.FindObjectsOfType<BoxCollider>()) {
@@ -88,7 +92,7 @@ TEST_P(LocationTest, NoFloorInsideOrUnderAnyObstacle) {
 
 // Rocks, walls and plateaus stop the rays cast against "Ground": the hand's carry ray lands on
 // them, not on the ground hidden behind, and an archer does not shoot through them.
-TEST_P(LocationTest, EveryObstacleBlocksTheRaysCastAgainstTheGround) {
+TEST_P(EveryLocation, EveryObstacleBlocksTheRaysCastAgainstTheGround) {
     const auto ground = physics::LayerMask::GetMask({"Ground"});
     PhysicsWorld& physicsWorld = world.Service<PhysicsWorld>();
     for (BoxCollider* box : world.FindObjectsOfType<BoxCollider>()) {
@@ -97,8 +101,10 @@ TEST_P(LocationTest, EveryObstacleBlocksTheRaysCastAgainstTheGround) {
         if (size.x > 15)
             continue;
         const Vector3 center = t.TransformPoint(box->center);
-        // Across it at chest height, from one side to the other, as an archer's sight would go.
-        const Vector3 from = center + Vector3(-size.x, 1.2f - center.y, 0);
+        // Across it at chest height (or just under its top, for one lower than a chest), from one
+        // side to the other, as an archer's sight would go.
+        const float height = std::min(1.2f, center.y + size.y / 2 - 0.1f);
+        const Vector3 from = center + Vector3(-size.x, height - center.y, 0);
         RaycastHit hit;
         EXPECT_TRUE(physicsWorld.Raycast(from, {1, 0, 0}, 2 * size.x, ground, hit)) << box->gameObject().name;
         // From above, as the carry ray comes down on it.
@@ -108,5 +114,6 @@ TEST_P(LocationTest, EveryObstacleBlocksTheRaysCastAgainstTheGround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LocationTest, ::testing::Values("Location_1", "Location_2"));
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryLocation, ::testing::Values("Location_1", "Location_2", "Location_3"));
 
 }  // namespace
