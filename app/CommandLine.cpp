@@ -51,8 +51,12 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     cli.add_option("--screenshot", options.screenshot,
                    "Render, write the last frame to FILE as a PNG and exit");
     cli.add_option("--record", options.record, "Record every frame's pointer and game state to FILE");
-    cli.add_option("--replay", options.replay, "Play a recorded session back and check it stays the same")
-        ->check(CLI::ExistingFile);
+    CLI::Option* replay =
+        cli.add_option("--replay", options.replay, "Play a recorded session back and check it stays the same")
+            ->check(CLI::ExistingFile);
+    cli.add_flag("--check", options.check,
+                 "With --replay: run the battlefield checks after every frame and print each problem found")
+        ->needs(replay);
 
     CLI::App* validate =
         cli.add_subcommand("validate", "Check scenes, templates and assets; print every error");

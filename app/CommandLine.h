@@ -27,6 +27,7 @@ struct AppOptions {
     std::string screenshot;                   // write a PNG of the last frame and exit
     std::string record;                       // write every frame's pointer and state here
     std::string replay;                       // play a recorded session back
+    bool check = false;                       // with replay: the battlefield checks after every frame
     std::vector<std::string> validatePaths;
 };
 

@@ -12,11 +12,13 @@
 #include "app/Registration.h"
 #include "app/SessionRecording.h"
 #include "app/StateHash.h"
+#include "game/GameRoot.h"
 #include "levels/PlayerData.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/ui/ButtonPresses.h"
+#include "tools/checks/BattlefieldChecks.h"
 #include "tools/validate/Validate.h"
 #if SKYHAND_HAS_DESKTOP
 #include "app/DesktopDebugDrawer.h"
@@ -104,7 +106,26 @@ struct RunExtras {
     const SessionRecording* recording = nullptr;  // with --replay
     SessionReplay* replay = nullptr;              // owned by the pointer input
     std::unique_ptr<SessionRecorder> recorder;    // with --record
+    std::unique_ptr<BattlefieldChecks> checks;    // with --check
+    long long problems = 0;
 };
+
+// The battlefield problems of a replay, as they happen: the first few printed with their frame
+// (a walled unit stays walled for many frames), all of them counted. Checked while a level runs,
+// as the play lab checks it: before its game root starts the navmesh is not built yet.
+void WatchBattlefield(platform::World& world, RunExtras& extras) {
+    extras.checks = std::make_unique<BattlefieldChecks>(world);
+    world.AddHook(platform::FramePhase::EndFrame, [&world, &extras] {
+        const GameRoot* root = world.FindFirstObjectOfType<GameRoot>();
+        if (root == nullptr || !root->stateMachine)
+            return;
+        constexpr long long kPrinted = 20;
+        for (const std::string& problem : extras.checks->AfterFrame()) {
+            if (++extras.problems <= kPrinted)
+                std::cout << "frame " << world.clock().frameCount << ": " << problem << "\n";
+        }
+    });
+}
 
 void PrepareRun(const AppOptions& options, GameSession& game, RunExtras& extras, bool windowed) {
     platform::World& world = game.world();
@@ -128,6 +149,8 @@ void PrepareRun(const AppOptions& options, GameSession& game, RunExtras& extras,
         world.AddHook(platform::FramePhase::EndFrame, [&world, replay = extras.replay] {
             replay->Check(world.clock().frameCount, GameStateHash(world));
         });
+        if (options.check)
+            WatchBattlefield(world, extras);
     }
 }
 
@@ -143,6 +166,10 @@ int ReportReplay(const RunExtras& extras, platform::World& world) {
     }
     std::cout << "replay matched " << world.clock().frameCount << " frames, final state "
               << HashText(GameStateHash(world)) << "\n";
+    if (extras.checks) {
+        std::cout << "battlefield checks: " << extras.problems << " problems\n";
+        return extras.problems > 0 ? 1 : 0;
+    }
     return 0;
 }
 

@@ -340,7 +340,7 @@ std::string ReplayCommand(const ReportInfo& info, const AttemptResult& attempt) 
         return {};
     const std::string dir = info.outDir.empty() || info.outDir == "." ? "" : info.outDir + "/";
     const std::string assets = info.assets.empty() ? "" : "--assets " + info.assets + " ";
-    return "skyhand " + assets + "--headless --replay " + dir + attempt.recording;
+    return "skyhand " + assets + "--headless --replay " + dir + attempt.recording + " --check";
 }
 
 std::string RerunCommand(const ReportInfo& info, const AttemptResult& a) {

@@ -213,13 +213,23 @@ TEST_F(FixtureCatalogue, TheWalledUnitAndTheStalemateAreReportedWithReplaysThatR
     EXPECT_EQ(report.failures[0].at("check"), "inside-obstacle");
     EXPECT_EQ(report.failures[0].at("frame"), std::to_string(attempts[2].failed[0].frame));
     EXPECT_EQ(report.stalemates.size(), 2u);
+    // They also run the battlefield checks: the walled hostage shows again at its frame.
     int replays = 0;
     for (const std::string& command : report.commands) {
         if (!command.starts_with("skyhand --assets assets --headless --replay "))
             continue;
         ++replays;
         const Outcome replay = Shell(SKYHAND_BINARY + command.substr(7), root_.path());
-        EXPECT_EQ(replay.status, 0) << command << "\n" << replay.out;
+        if (command.find("Lab_Walled") != std::string::npos) {
+            EXPECT_EQ(replay.status, 1) << command << "\n" << replay.out;
+            EXPECT_NE(replay.out.find("frame " + std::to_string(attempts[2].failed[0].frame) +
+                                      ": 'Walled Hostage' at (4, 0.1, -8) stands inside obstacle 'Crate'"),
+                      std::string::npos)
+                << replay.out;
+        } else {
+            EXPECT_EQ(replay.status, 0) << command << "\n" << replay.out;
+            EXPECT_NE(replay.out.find("battlefield checks: 0 problems"), std::string::npos) << replay.out;
+        }
     }
     EXPECT_EQ(replays, 4) << "one for each failed check and each stalemate";
 }
