@@ -15,6 +15,8 @@ constexpr double kRestSeconds = 4.0;    // a unit moved fights this long before 
 constexpr float kHostageReach = 2.5f;   // a hero this close frees the hostage by itself
 constexpr float kMeleeThreat = 2.5f;    // an enemy swordsman this close to an archer is a threat
 constexpr float kArcherRetreat = 6.0f;  // how far an archer is carried back
+constexpr float kBomberThreat = 4.5f;   // a bomber this close is about to blow up
+constexpr float kBomberRetreat = 8.0f;  // how far from it a hero is carried
 
 float Flat(const platform::Vector3& a, const platform::Vector3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -94,7 +96,18 @@ std::optional<HandMove> GreedyPlayer::Decide(platform::World& world, GameRoot& r
             return move(nearest, *spot);
     }
 
-    // 2. Archers out of the melee.
+    // 2. Anyone out of a bomber's way: it blows up whoever stands next to it. Checked without
+    // the rest: a bomber keeps coming.
+    for (Character* hero : heroes) {
+        for (Character* enemy : enemies) {
+            if (!IsBomber(*enemy) || Flat(enemy->Position(), hero->Position()) > kBomberThreat)
+                continue;
+            if (auto spot = SpotBeside(field, enemy->Position(), hero->Position(), kBomberRetreat))
+                return move(hero, *spot);
+        }
+    }
+
+    // 3. Archers out of the melee.
     for (Character* archer : heroes) {
         if (!IsArcher(*archer) || !Rested(archer, now))
             continue;
@@ -106,7 +119,7 @@ std::optional<HandMove> GreedyPlayer::Decide(platform::World& world, GameRoot& r
         }
     }
 
-    // 3. Idle or losing swordsmen next to the weakest enemy; a bomber only when nothing else is
+    // 4. Idle or losing swordsmen next to the weakest enemy; a bomber only when nothing else is
     // left, since it blows up whoever stands next to it.
     Character* weakest = nullptr;
     for (Character* enemy : enemies) {

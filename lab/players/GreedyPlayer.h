@@ -1,8 +1,9 @@
 #pragma once
 // A simple sensible player. In order of need, whenever the hand is free:
 //   1. a hostage of the step with no hero beside it: the nearest swordsman is carried to it;
-//   2. an archer with an enemy swordsman at its side: it is carried back, out of the melee;
-//   3. a swordsman standing idle, or losing its fight (less of its health left than its foe
+//   2. a hero with a bomber coming close: it is carried away, out of the blast;
+//   3. an archer with an enemy swordsman at its side: it is carried back, out of the melee;
+//   4. a swordsman standing idle, or losing its fight (less of its health left than its foe
 //      has), is carried next to the weakest enemy it can land by (a bomber, which blows up
 //      whoever stands beside it, only when no other enemy is left).
 // It never drops a unit where it cannot land (off the mesh or inside an obstacle), lets a unit
