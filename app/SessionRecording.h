@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/input/PointerProvider.h"
@@ -39,8 +40,10 @@ struct SessionRecording {
     int screenHeight = 1920;
     std::vector<SessionFrame> frames;  // frame 1, 2, 3, ... in order
 
-    // Errors name the file and line; a last line cut short by a crash is dropped.
+    // Errors name the file, line and column; a last line cut short by a crash is dropped.
     static SessionRecording Load(const std::filesystem::path& file);
+    // The same from text; `label` names the source in errors.
+    static SessionRecording Parse(std::string_view text, const std::string& label);
 };
 
 // Writes a frame line at the end of every frame of `world`, from the pointer the frame read.
