@@ -27,10 +27,11 @@ function(skyhand_library name)
   skyhand_target_settings(${name})
 endfunction()
 
-# skyhand_test(<name> SOURCES ... DEPS ... [LABELS ...]): one GoogleTest executable, its cases
-# registered with CTest one by one so failures name the case.
+# skyhand_test(<name> SOURCES ... DEPS ... [LABELS ...] [SERIAL]): one GoogleTest executable, its
+# cases registered with CTest one by one so failures name the case. SERIAL runs them while no other
+# test runs: for cases that measure progress against the clock on a busy machine.
 function(skyhand_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   skyhand_target_settings(${name})
@@ -38,8 +39,12 @@ function(skyhand_test name)
     set(ARG_LABELS unit)
   endif()
   include(GoogleTest)
+  set(_serial FALSE)
+  if(ARG_SERIAL)
+    set(_serial TRUE)
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES LABELS "${ARG_LABELS}"
+    PROPERTIES LABELS "${ARG_LABELS}" RUN_SERIAL ${_serial}
     DISCOVERY_TIMEOUT 60)
 endfunction()
