@@ -328,12 +328,19 @@ void NavWorld::Impl::SeparateCoincident() {
     // The crowd pushes overlapping agents apart, but for two on exactly one point it takes the
     // push's direction from their desired velocities, which are zero for standing agents: they
     // would share the point for ever. Moved a few centimetres apart, the usual push takes over.
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        const dtCrowdAgent* first = slots[i].used ? CrowdAgent(slots[i]) : nullptr;
+    separating.clear();
+    for (const NavAgentSlot& slot : slots)
+        separating.push_back(slot.used ? CrowdAgent(slot) : nullptr);
+    // Only agents this close are ever moved, and nobody moves until a pair is found: with no
+    // pair this close at the start, the pass below would change nothing.
+    if (!AnyTwoClose())
+        return;
+    for (std::size_t i = 0; i < separating.size(); ++i) {
+        const dtCrowdAgent* first = separating[i];
         if (!first)
             continue;
-        for (std::size_t j = i + 1; j < slots.size(); ++j) {
-            dtCrowdAgent* second = slots[j].used ? CrowdAgent(slots[j]) : nullptr;
+        for (std::size_t j = i + 1; j < separating.size(); ++j) {
+            dtCrowdAgent* second = separating[j];
             if (!second)
                 continue;
             const float dx = second->npos[0] - first->npos[0];
@@ -349,6 +356,33 @@ void NavWorld::Impl::SeparateCoincident() {
                 dtVcopy(second->npos, second->corridor.getPos());
         }
     }
+}
+
+bool NavWorld::Impl::AnyTwoClose() {
+    separatingByX.clear();
+    for (std::size_t i = 0; i < separating.size(); ++i) {
+        if (!separating[i])
+            continue;
+        if (!std::isfinite(separating[i]->npos[0]))
+            return true;  // no order to sweep in: let the full pass judge
+        separatingByX.emplace_back(separating[i]->npos[0], static_cast<std::uint32_t>(i));
+    }
+    std::sort(separatingByX.begin(), separatingByX.end());
+    for (std::size_t a = 0; a < separatingByX.size(); ++a) {
+        const float* p = separating[separatingByX[a].second]->npos;
+        for (std::size_t b = a + 1; b < separatingByX.size(); ++b) {
+            // Sorted across x: everyone further on is at least this far across, and a pair that
+            // far apart in x alone is no closer in x and z together.
+            if (separatingByX[b].first - separatingByX[a].first >= kCoincident)
+                break;
+            const float* q = separating[separatingByX[b].second]->npos;
+            const float dx = q[0] - p[0];
+            const float dz = q[2] - p[2];
+            if (dx * dx + dz * dz < kCoincident * kCoincident)
+                return true;
+        }
+    }
+    return false;
 }
 
 void NavWorld::Update(float seconds) {

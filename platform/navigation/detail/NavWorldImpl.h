@@ -2,6 +2,7 @@
 // The inside of NavWorld, shared by its two source files (mesh and queries; agents and steps).
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "DetourCrowd.h"
@@ -90,6 +91,13 @@ struct NavWorld::Impl {
     void ApplyParams(NavAgentSlot& slot);
     // Moves apart agents that stand on exactly one point (see the step).
     void SeparateCoincident();
+    // True when two of `separating` stand within kCoincident across of each other: a sweep over
+    // them sorted across x, so the usual frame, with nobody that close, costs no pairwise pass.
+    bool AnyTwoClose();
+    // Scratch for SeparateCoincident: the slots' crowd agents (null for an unused slot, in slot
+    // order) and their x positions with their places, sorted.
+    std::vector<dtCrowdAgent*> separating;
+    std::vector<std::pair<float, std::uint32_t>> separatingByX;
 
     void Step(float dt);
 };
