@@ -41,7 +41,11 @@ TEST(NavBakesTest, ShippedBakesAreFreshAndHoldTheMeshABuildMakes) {
             std::string error;
             const std::optional<platform::NavBake> bake = platform::ReadBake(*surface.BakeFile(), &error);
             ASSERT_TRUE(bake) << error;
-            EXPECT_EQ(bake->tile, FreshTile(surface)) << scene;
+            // Not EXPECT_EQ: a difference would print thousands of bytes.
+            EXPECT_TRUE(bake->tile == FreshTile(surface))
+                << scene
+                << ": its bake is not the mesh a fresh build makes. If NavMeshBuilder changed, raise "
+                << "kBuildVersion in platform/navigation/NavMeshBake.cpp; then run `skyhand bake`";
             EXPECT_GT(bake->polygonCount, 0) << scene;
         },
         [](const std::string& error) { ADD_FAILURE() << error; });
