@@ -1,6 +1,7 @@
 #include "platform/json/JsonDocument.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -53,18 +54,20 @@ bool IsDelimiter(char c) {
            c == '{' || c == '}';
 }
 
-// Maps byte offsets to lines and columns.
+// Maps byte offsets to lines and columns. Offsets are kept in 32 bits (a content file is far
+// smaller), so a file of short lines does not take several times its size in line starts.
 class LineTable {
 public:
     explicit LineTable(std::string_view text) {
         starts_.push_back(0);
-        for (std::size_t i = 0; i < text.size(); ++i) {
+        for (std::size_t i = 0; i < text.size() && i < std::numeric_limits<std::uint32_t>::max(); ++i) {
             if (text[i] == '\n')
-                starts_.push_back(i + 1);
+                starts_.push_back(static_cast<std::uint32_t>(i + 1));
         }
     }
     Position At(std::size_t offset) const {
-        auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);
+        auto it = std::upper_bound(starts_.begin(), starts_.end(), offset,
+                                   [](std::size_t at, std::uint32_t start) { return at < start; });
         const std::size_t line = static_cast<std::size_t>(it - starts_.begin());
         const std::size_t column = offset - starts_[line - 1] + 1;
         return {static_cast<int>(std::min<std::size_t>(line, std::numeric_limits<int>::max())),
@@ -72,7 +75,7 @@ public:
     }
 
 private:
-    std::vector<std::size_t> starts_;
+    std::vector<std::uint32_t> starts_;
 };
 
 // The parser's own message without its "[json.exception.parse_error.101] parse error at line L,
@@ -196,6 +199,8 @@ private:
     }
 
     bool Close() {
+        // Finished: what the list reserved for growing is given back before the next one grows.
+        open_.back()->ShrinkToFit();
         open_.pop_back();
         return true;
     }

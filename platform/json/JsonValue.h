@@ -1,6 +1,9 @@
 #pragma once
 // A parsed JSON value that remembers where it starts in its file, so errors in hand-edited data
 // can name the line and column to fix. Object members keep the order they were written in.
+//
+// A value is small (24 bytes): its kind, its position, and either its number or a pointer to its
+// text, list or members, so a parsed file takes a few times its size in memory, not a hundred.
 
 #include <cstdint>
 #include <string>
@@ -20,9 +23,14 @@ struct Member;
 
 class Value {
 public:
-    enum class Kind { Null, Bool, Integer, Float, String, Array, Object };
+    enum class Kind : std::uint8_t { Null, Bool, Integer, Float, String, Array, Object };
 
     Value() = default;
+    Value(const Value& other);
+    Value(Value&& other) noexcept;
+    Value& operator=(const Value& other);
+    Value& operator=(Value&& other) noexcept;
+    ~Value();
 
     Kind kind() const { return kind_; }
     Position position() const { return position_; }
@@ -40,11 +48,11 @@ public:
     bool AsBool() const { return kind_ == Kind::Bool && boolean_; }
     double AsDouble() const;
     // The integer as written; IntegerFits() tells whether it fitted a 64-bit signed integer.
-    std::int64_t AsInteger() const { return integer_; }
+    std::int64_t AsInteger() const { return kind_ == Kind::Integer && integerFits_ ? u_.integer : 0; }
     bool IntegerFits() const { return integerFits_; }
-    const std::string& AsString() const { return string_; }
-    const std::vector<Value>& Items() const { return items_; }
-    const std::vector<Member>& Members() const { return members_; }
+    const std::string& AsString() const;
+    const std::vector<Value>& Items() const;
+    const std::vector<Member>& Members() const;
 
     // The member named `key` of an object, or nullptr.
     const Value* Find(std::string_view key) const;
@@ -62,20 +70,27 @@ public:
     static Value MakeArray(Position at);
     static Value MakeObject(Position at);
 
-    // For the document builder.
-    std::vector<Value>& MutableItems() { return items_; }
-    std::vector<Member>& MutableMembers() { return members_; }
+    // For the document builder; only for an array or an object respectively.
+    std::vector<Value>& MutableItems() { return *u_.items; }
+    std::vector<Member>& MutableMembers() { return *u_.members; }
+    // Gives back what a finished list or object reserved beyond its elements.
+    void ShrinkToFit();
 
 private:
+    void Release();
+    void CopyFrom(const Value& other);
+
     Kind kind_ = Kind::Null;
-    Position position_;
     bool boolean_ = false;
     bool integerFits_ = true;
-    std::int64_t integer_ = 0;
-    double number_ = 0;
-    std::string string_;
-    std::vector<Value> items_;
-    std::vector<Member> members_;
+    Position position_;
+    union Payload {
+        std::int64_t integer;
+        double number;  // a Float, or an Integer too large for 64 bits
+        std::string* string;
+        std::vector<Value>* items;
+        std::vector<Member>* members;
+    } u_{0};
 };
 
 struct Member {
