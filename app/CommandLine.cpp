@@ -50,6 +50,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
         ->type_name("WxH");
     cli.add_option("--screenshot", options.screenshot,
                    "Render, write the last frame to FILE as a PNG and exit");
+    cli.add_flag("--pause-menu", options.pauseMenu,
+                 "With --screenshot: show the pause menu over the last frame");
     cli.add_option("--record", options.record, "Record every frame's pointer and game state to FILE");
     CLI::Option* replay =
         cli.add_option("--replay", options.replay, "Play a recorded session back and check it stays the same")

@@ -25,6 +25,7 @@ struct AppOptions {
     bool fullscreen = false;
     std::optional<std::pair<int, int>> size;  // window size in pixels
     std::string screenshot;                   // write a PNG of the last frame and exit
+    bool pauseMenu = false;                   // with --screenshot: the pause menu over it
     std::string record;                       // write every frame's pointer and state here
     std::string replay;                       // play a recorded session back
     bool check = false;                       // with replay: the battlefield checks after every frame

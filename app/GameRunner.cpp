@@ -296,8 +296,13 @@ int RunWindowed(const AppOptions& options) {
         desktop.Render(world);
     }
     world.Service<platform::Audio>().SetOutput(nullptr);
-    if (!options.screenshot.empty())
+    if (!options.screenshot.empty()) {
+        if (options.pauseMenu && desktop.IsOpen()) {
+            desktop.pauseMenu().Open();
+            desktop.Render(world);  // the same frame, the menu over it
+        }
         desktop.SaveScreenshot(options.screenshot);
+    }
     desktop.Close();
     if (failed)
         return 1;  // quit from the error panel: the game did not go on

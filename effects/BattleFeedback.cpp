@@ -6,12 +6,7 @@
 
 #include "behaviours/KamikadzeAttackState.h"
 #include "game/GameRoot.h"
-#include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/Input.h"
-#include "platform/input/Screen.h"
-#include "platform/physics/Layers.h"
-#include "platform/physics/components/PhysicsWorld.h"
 #include "platform/ui/UiLayout.h"
 #include "units/GOD.h"
 
@@ -47,21 +42,6 @@ Color WithAlpha(Color c, float alpha) {
 
 bool IsBomber(const Character& unit) {
     return dynamic_cast<const KamikadzeAttackState*>(unit.attackState.Get()) != nullptr;
-}
-
-// Whether releasing the hand now would put its unit down: the carry ray from the pointer meets
-// the ground (otherwise the hand keeps carrying).
-bool ReleaseWouldLand(const GOD& hand) {
-    const platform::Camera* camera = platform::Camera::main();
-    if (camera == nullptr)
-        return false;
-    const platform::Vector2 pointer = platform::Input::pointerPosition();
-    const float lift =
-        hand.distanceFromPointerToTargetInPercent * static_cast<float>(platform::Screen::height());
-    platform::RaycastHit hit;
-    return platform::Physics::Raycast(camera->ScreenPointToRay({pointer.x, pointer.y + lift}),
-                                      platform::physics::kInfiniteDistance,
-                                      platform::physics::LayerMask::GetMask({"Ground"}), hit);
 }
 
 constexpr Color kShadow{0.02f, 0.03f, 0.05f, 0.55f};
@@ -215,7 +195,7 @@ void BattleFeedback::DrawHand(EffectLayer& layer) {
         return;
     const Vector3 ground = aim->position() - Vector3(0, GOD::kAimLift, 0);
     layer.rings.push_back(EffectRing{ground + Vector3(0, 0.02f, 0), 0.75f, 0, 0.85f, kShadow, false});
-    const Color ring = ReleaseWouldLand(*hand) ? kCanDrop : kCannotDrop;
+    const Color ring = hand->CanDropHere() ? kCanDrop : kCannotDrop;
     layer.rings.push_back(EffectRing{ground + Vector3(0, 0.04f, 0), 0.85f, 0.74f, 0.12f, ring, true});
     layer.rings.push_back(EffectRing{ground + Vector3(0, 0.04f, 0), 0.16f, 0, 0.3f, ring, true});
 }

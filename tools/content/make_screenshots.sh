@@ -17,9 +17,9 @@ record() {  # record LEVEL NAME
     --pointer-script "tests/e2e/scripts/Level_$1.pointer" --record "$work/$2.session" >/dev/null
 }
 
-shoot() {  # shoot NAME FRAME PICTURE
+shoot() {  # shoot NAME FRAME PICTURE [OPTION...]
   head -n $(($2 + 1)) "$work/$1.session" >"$work/$1-$2.session"
-  SDL_VIDEODRIVER=offscreen "$game" --replay "$work/$1-$2.session" --screenshot "$out/$3" >/dev/null
+  SDL_VIDEODRIVER=offscreen "$game" --replay "$work/$1-$2.session" --screenshot "$out/$3" "${@:4}" >/dev/null
   echo "$out/$3"
 }
 
@@ -29,9 +29,18 @@ frame_of() {  # frame_of NAME HELD-PATTERN NTH: the frame number of the NTH line
 
 record 1 first
 record 4 archers
+record 5 hostage
+record 7 canyon
 shoot first 40 level-start.png
 shoot archers 250 battle.png
-carry=$(frame_of archers '^1' 20)
-shoot archers "$carry" carrying.png
+shoot archers 250 pause-menu.png --pause-menu
+shoot hostage 60 hostage.png
+# The hero carried a few frames after the press: eased up, over its shadow and the aim ring.
+carry=$(frame_of canyon '^1' 12)
+shoot canyon "$carry" carrying.png
+# The bomber of level 7's second step blows up at this frame of its scripted play; a tenth of a
+# second later the flash and the ring are at their fullest. (Chosen by looking: if the level or
+# its script changes, find the new frame.)
+shoot canyon 1476 explosion.png
 last=$(($(wc -l <"$work/first.session") - 3))
 shoot first "$last" result.png

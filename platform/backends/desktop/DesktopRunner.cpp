@@ -6,6 +6,8 @@
 #include <epoxy/gl.h>
 #include <imgui.h>
 
+#include <optional>
+
 #include "platform/audio/Audio.h"
 #include "platform/backends/desktop/DesktopError.h"
 #include "platform/backends/desktop/EffectRenderer.h"
@@ -64,7 +66,9 @@ struct DesktopRunner::Impl {
     std::shared_ptr<SdlPointerFeed> feed = std::make_shared<SdlPointerFeed>();
     World* world = nullptr;  // the attached one
     bool quit = false;
-    bool saveFrame = false;  // F12 was pressed: save the next frame drawn
+    bool saveFrame = false;               // F12 was pressed: save the next frame drawn
+    std::optional<Vector2> firstPointer;  // where the pointer rested when the first frame was drawn
+    bool pointerUsed = false;
     int saved = 0;
     bool rendered = false;
 };
@@ -248,7 +252,12 @@ void DesktopRunner::Render(World& world) {
         PointerState pointer = world.Service<PointerInput>().state();
         if (d.pause.IsOpen() || d.error.IsOpen())
             pointer = {false, false, false, d.feed->Position()};
-        if (pointer.position != Vector2(0, 0))
+        // Shown once the pointer has been used: not at its resting place before anything happened.
+        if (!d.firstPointer)
+            d.firstPointer = pointer.position;
+        d.pointerUsed =
+            d.pointerUsed || d.feed->MouseUsed() || pointer.held || pointer.position != *d.firstPointer;
+        if (d.pointerUsed)
             DrawHandCursor(*ImGui::GetForegroundDrawList(), pointer, Vector2(display.x, display.y));
     }
     d.imgui.Render();

@@ -45,6 +45,7 @@ bool SdlPointerFeed::Handle(const SDL_Event& event) {
                 fingerDown_)
                 return true;
             lastWasTouch_ = false;
+            mouseUsed_ = true;
             if (event.type == SDL_MOUSEBUTTONDOWN) {
                 Press(FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
                 // Keep receiving the drag when it leaves the window.
@@ -59,6 +60,7 @@ bool SdlPointerFeed::Handle(const SDL_Event& event) {
                 position_ =
                     FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
                 lastWasTouch_ = false;
+                mouseUsed_ = true;
             }
             return true;
         case SDL_FINGERDOWN:

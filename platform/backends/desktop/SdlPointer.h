@@ -32,6 +32,8 @@ public:
 
     // The last pointer input came from a finger (a touch screen shows no cursor).
     bool LastWasTouch() const { return lastWasTouch_; }
+    // The mouse has moved over the window or pressed in it at least once.
+    bool MouseUsed() const { return mouseUsed_; }
     // Where the pointer is now, between frames too.
     Vector2 Position() const { return position_; }
 
@@ -48,6 +50,7 @@ private:
     Vector2 position_{0, 0};
     bool fingerDown_ = false;
     bool lastWasTouch_ = false;
+    bool mouseUsed_ = false;
     std::int64_t finger_ = 0;
 };
 
