@@ -4,8 +4,8 @@
 //
 // - the hand: the lifted hero eases up to its carry height, a soft shadow lies on the ground
 //   under it and a ring drawn over everything marks where it would land, green where a release
-//   puts it down and red where it does not (the hand's own CanDropHere); on release it falls the last stretch and a dust ring
-//   spreads where it lands;
+//   puts it down and red where it does not (the hand's own CanDropHere); on release it falls the last stretch
+//   and a dust ring spreads where it lands;
 // - hits: a white flash on the body hit and a pooled floating damage number;
 // - deaths: the body falls (the renderer's "Die" motion), a puff of dust, then fades to a ghost;
 // - explosions: a flash, an expanding ring, a scorch mark and a short camera shake;
