@@ -130,7 +130,7 @@ TEST_F(SceneLoading, AwaitingTaskResumesOnceTheScenesExist) {
     EXPECT_EQ(seen, std::vector<std::string>{"both open"});
 }
 
-TEST_F(SceneLoading, FailedAdditiveLoadThrowsFromItsTaskAndIsLogged) {
+TEST_F(SceneLoading, FailedAdditiveLoadThrowsFromItsTaskForItsCallerToReport) {
     CaptureLogSink log;
     ScopedLogSink scoped(log);
     Task ok = loader.LoadAdditive("Main");
