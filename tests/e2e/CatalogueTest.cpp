@@ -1,9 +1,12 @@
-// Every level of the shipped catalogue is won by its pointer script, and the levels meant to
-// punish a player who only waits are lost by one.
+// Every level of the shipped catalogue is won by its pointer script, a player who only waits wins
+// or loses each level as docs/levels.md lists it, and the first level leaves a new player time to
+// read the start overlay before its fight begins.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <string>
 
 #include "levels/GameSettings.h"
 #include "levels/LevelsSettings.h"
@@ -13,7 +16,7 @@ namespace e2e {
 namespace {
 
 // The levels of assets/Resources/Levels.asset; a level added there needs its script and this.
-constexpr int kLevels = 11;
+constexpr int kLevels = 20;
 
 int CatalogueSize() {
     // A session sets up the built-in resources the settings are read from.
@@ -45,17 +48,62 @@ TEST(Catalogue, HasAWinningScriptForEachLevel) {
         << "a script for a level that is not there";
 }
 
-class WaitingPlayer : public ::testing::TestWithParam<int> {};
+// What a player who only waits makes of each level, as docs/levels.md lists it: the first levels
+// can be watched to the end, the later ones need the hand.
+struct Waiting {
+    int level;
+    bool wins;
+};
 
-TEST_P(WaitingPlayer, Loses) {
-    E2eGame game(GetParam());
+constexpr Waiting kWaiting[] = {
+    {1, true},   {2, true},   {3, true},   {4, true},   {5, true},   {6, false},  {7, true},
+    {8, false},  {9, false},  {10, false}, {11, false}, {12, false}, {13, false}, {14, false},
+    {15, false}, {16, false}, {17, false}, {18, false}, {19, false}, {20, false},
+};
+static_assert(std::size(kWaiting) == kLevels);
+
+class WaitingPlayer : public ::testing::TestWithParam<Waiting> {};
+
+TEST_P(WaitingPlayer, WinsOrLosesAsListed) {
+    const Waiting expected = GetParam();
+    E2eGame game(expected.level);
     const app::LevelOutcome outcome = game.Play(std::nullopt);
     EXPECT_TRUE(outcome.finished) << app::Describe(outcome);
-    EXPECT_FALSE(outcome.won) << app::Describe(outcome);
-    EXPECT_EQ(outcome.heroesLeft, 0);
+    EXPECT_EQ(outcome.won, expected.wins) << app::Describe(outcome);
+    if (!expected.wins)
+        EXPECT_EQ(outcome.heroesLeft, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, WaitingPlayer, ::testing::Values(5, 6, 7, 8, 9, 10, 11));
+INSTANTIATE_TEST_SUITE_P(Catalogue, WaitingPlayer, ::testing::ValuesIn(kWaiting),
+                         [](const ::testing::TestParamInfo<Waiting>& info) {
+                             return "Level_" + std::to_string(info.param.level);
+                         });
+
+TEST(Catalogue, WaitingPlayerLosesMostLevels) {
+    int losses = 0;
+    for (const Waiting& w : kWaiting)
+        losses += w.wins ? 0 : 1;
+    EXPECT_TRUE(kWaiting[0].wins && kWaiting[1].wins) << "the first two levels can be watched to the end";
+    EXPECT_GE(losses, 12);
+}
+
+// On the first level nobody is hit before 5 s of game time have passed: the start overlay, which
+// the units do not wait for, can be read without missing the fight.
+TEST(Catalogue, FirstLevelsSidesMeetNoSoonerThanFiveSecondsAfterTheStart) {
+    E2eGame game(1);
+    GameRoot& root = game.Start();
+    const double start = game.Now();
+    const auto struck = [&] {
+        for (const platform::Ref<Character>& unit : root.Characters()) {
+            if (unit->Health() < unit->MaxHealth())
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(game.StepUntil(struck, 30)) << "the sides never met";
+    EXPECT_GE(game.Now() - start, 5.0);
+    EXPECT_EQ(root.stateMachine->currentState(), GameStates::Tutorial) << "nobody has held the pointer yet";
+}
 
 // The easier levels end too for a player who only waits, nobody left standing about for ever,
 // and a player who only waits wins them.

@@ -236,20 +236,20 @@ TEST(Analytics, LevelStartAndFinishCarryTheirParametersToTheLogTheStoreAndTheFil
 }
 
 TEST(LostLevel, KeepsTheStoredLevelAndIsPlayedAgain) {
-    E2eGame game(5);
+    E2eGame game(6);
     CaptureLogSink log;
     ScopedLogSink capture(log);
     GameRoot& root = game.Start();
-    ASSERT_TRUE(game.StepUntil([&] { return ResultShown(root); }, 60)) << "a waiting player loses level 5";
+    ASSERT_TRUE(game.StepUntil([&] { return ResultShown(root); }, 60)) << "a waiting player loses level 6";
     EXPECT_EQ(State(root), GameStates::Lose);
     EXPECT_EQ(root.resultWindow->headerLabel->text, "Level\nfailed");
-    EXPECT_EQ(PlayerData::Instance().CurrentLevel(), 5);
+    EXPECT_EQ(PlayerData::Instance().CurrentLevel(), 6);
     ASSERT_NE(platform::FindPressableButton(game.world(), "NextButton"), nullptr);
     EXPECT_EQ(platform::FindPressableButton(game.world(), "NextButton")->label, "Try again");
     ASSERT_TRUE(platform::PressButton(game.world(), "NextButton"));
     ASSERT_TRUE(game.StepUntil(
         [&, old = platform::Ref<GameRoot>(&root)] { return !old && game.Root() != nullptr; }, 5));
-    EXPECT_EQ(LevelBuilder::CurrentLevel(), 5);
+    EXPECT_EQ(LevelBuilder::CurrentLevel(), 6);
     const auto finish = LinesStartingWith(log, "SendEvent: level_finish: ");
     ASSERT_EQ(finish.size(), 1u);
     EXPECT_NE(finish[0].find(";result lose;"), std::string::npos) << finish[0];
@@ -258,13 +258,13 @@ TEST(LostLevel, KeepsTheStoredLevelAndIsPlayedAgain) {
               std::string::npos);
 }
 
-// Level 4 has three steps: two marches, then the win without a third.
+// Level 10 has three steps: two marches, then the win without a third.
 TEST(ThreeStepLevel, MarchesTwiceAndThenWins) {
-    E2eGame game(4);
+    E2eGame game(10);
     CaptureLogSink log;
     ScopedLogSink capture(log);
     GameRoot& root = game.Start();
-    game.UsePointerFile(WinningScript(4));
+    game.UsePointerFile(WinningScript(10));
     std::vector<int> stepsAtBattle{root.CurrentStep()};
     std::vector<float> cameraAtBattle{platform::Camera::main()->transform().position().y};
     bool fighting = true;
@@ -290,10 +290,10 @@ TEST(ThreeStepLevel, MarchesTwiceAndThenWins) {
         EXPECT_NEAR(cameraAtBattle[i], steps[i].cameraZ, 0.01f) << "step " << i;
 }
 
-// Level 5: the archer is lifted at once and held while the swordsman dies alone, then put down.
+// Level 6: the archer is lifted at once and held while the swordsman dies alone, then put down.
 TEST(CarriedHero, IsNeitherHitNorCountedOut) {
     constexpr double kPutDownAt = 14.0;
-    E2eGame game(5);
+    E2eGame game(6);
     GameRoot& root = game.Start();
     Character* archer = game.Unit("Hero Archer 1");
     Character* sword = game.Unit("Hero Sword 1");
@@ -301,7 +301,7 @@ TEST(CarriedHero, IsNeitherHitNorCountedOut) {
     ASSERT_NE(sword, nullptr);
     const double start = game.Now();
     game.UsePointer(
-        "0.05 press-world 2 1 -2\n0.40 move-world 2 0 1\n14.00 move-world 0 0 -3\n14.10 release\n");
+        "0.05 press-world 2.5 1 -2\n0.40 move-world 2.5 0 1\n14.00 move-world 0 0 -3\n14.10 release\n");
     ASSERT_TRUE(game.StepUntil([&] { return archer->CurrentState() == UnitState::Flying; }, 1));
     const float health = archer->Health();
 
@@ -327,9 +327,9 @@ TEST(CarriedHero, IsNeitherHitNorCountedOut) {
     EXPECT_TRUE(game.StepUntil([&] { return State(root) == GameStates::Lose; }, 30));
 }
 
-// Level 5's script carries the swordsman over the hostage and puts him down beside it.
+// Level 6's script carries the swordsman over the hostage and puts him down beside it.
 TEST(Hostage, JoinsOnceAHeroStandsWithinReach) {
-    E2eGame game(5);
+    E2eGame game(6);
     GameRoot& root = game.Start();
     Character* hostage = game.Unit("Hostage 1");
     Character* sword = game.Unit("Hero Sword 1");
@@ -339,7 +339,7 @@ TEST(Hostage, JoinsOnceAHeroStandsWithinReach) {
     EXPECT_EQ(hostage->CurrentState(), UnitState::Hostage);
     EXPECT_EQ(hostage->MeshRenderer->materialPath, settings.Material);
 
-    game.UsePointerFile(WinningScript(5));
+    game.UsePointerFile(WinningScript(6));
     bool flownOverInReach = false;
     ASSERT_TRUE(game.StepUntil(
         [&] {

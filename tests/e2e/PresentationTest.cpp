@@ -58,8 +58,8 @@ Played Play(int level, const std::optional<std::filesystem::path>& script, bool 
 }
 
 TEST(Presentation, AWonLevelGoesTheSameWithItsEffectsAndReportsEveryKindOfEvent) {
-    const Played plain = Play(7, WinningScript(7), false);
-    const Played watched = Play(7, WinningScript(7), true);
+    const Played plain = Play(8, WinningScript(8), false);
+    const Played watched = Play(8, WinningScript(8), true);
     ASSERT_EQ(plain.end, GameStates::Win);
     EXPECT_EQ(watched.end, GameStates::Win);
     ASSERT_EQ(plain.hashes.size(), watched.hashes.size());
@@ -85,7 +85,7 @@ TEST(Presentation, AWonLevelGoesTheSameWithItsEffectsAndReportsEveryKindOfEvent)
 }
 
 TEST(Presentation, ALostLevelReportsTheLossOnce) {
-    const Played watched = Play(5, std::nullopt, true);
+    const Played watched = Play(6, std::nullopt, true);
     ASSERT_EQ(watched.end, GameStates::Lose);
     EXPECT_EQ(watched.events.count(BattleEventKind::Lose), 1u);
     EXPECT_EQ(watched.events.count(BattleEventKind::Win), 0u);

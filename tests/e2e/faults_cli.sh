@@ -88,10 +88,10 @@ fi
 data=$dir/late-action
 mkdir -p "$data"
 printf '10.74 move-world 0 0 -10\n' >"$dir/late.script"
-run late --headless --levels 2 --start-level 8 --pointer-script "$dir/late.script" --data-dir "$data" \
+run late --headless --levels 2 --start-level 6 --pointer-script "$dir/late.script" --data-dir "$data" \
   --assets "$assets"
 [ "$rc" -eq 0 ] || { cat "$dir/late.err" >&2; fail "late action: exit $rc"; }
-[ "$(grep -c '^level 8 ' "$dir/late.out")" -eq 2 ] || fail "late action: expected two attempts at level 8"
+[ "$(grep -c '^level 6 ' "$dir/late.out")" -eq 2 ] || fail "late action: expected two attempts at level 6"
 
 # A FIFO where the log is kept would block the game: refused with one line naming it, at once.
 data=$dir/fifo
