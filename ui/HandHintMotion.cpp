@@ -20,8 +20,12 @@ platform::Vector2 Between(const platform::Vector2& a, const platform::Vector2& b
 
 Pose PoseAt(float time, const platform::Vector2& hero, const platform::Vector2& drop,
             const platform::Vector2& rest) {
-    const float t = std::fmod(std::max(time, 0.0f), kCycle);
     Pose pose;
+    if (!(time >= kFirstShowingAfter)) {
+        pose.fingertip = rest;
+        return pose;
+    }
+    const float t = std::fmod(time - kFirstShowingAfter, kCycle);
     if (t < kComeInEnd) {
         pose.fingertip = Between(rest, hero, t / kComeInEnd);
         pose.visible = true;

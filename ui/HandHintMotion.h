@@ -7,6 +7,8 @@
 
 namespace hand_hint {
 
+// The first showing waits this long after the hint begins, while the start camera settles.
+inline constexpr float kFirstShowingAfter = 0.8f;
 // Seconds from the start of one showing, each phase ending at its time.
 inline constexpr float kComeInEnd = 0.6f;   // the hand glides to the hero
 inline constexpr float kPressEnd = 0.9f;    // the finger goes down on it
@@ -20,7 +22,8 @@ struct Pose {
     bool pressed = false;  // the finger is down: the press mark shows under it
 };
 
-// `time` is seconds since the hint began (any value >= 0; it repeats every kCycle), `hero` and
+// `time` is seconds since the hint began (any value; before kFirstShowingAfter the hand is hidden,
+// then it repeats every kCycle), `hero` and
 // `drop` the screen points of the hero and of the spot it is carried to, `rest` where the hand
 // comes in from.
 Pose PoseAt(float time, const platform::Vector2& hero, const platform::Vector2& drop,

@@ -220,7 +220,7 @@ TEST_F(Feedback, AHitFlashesTheBodyAndShowsAPooledDamageNumber) {
 }
 
 TEST_F(Feedback, AnExplosionFlashesAndSpreadsARingAndShakesTheCamera) {
-    Open(6);
+    Open(3);  // the bomber's level
     Character* bomber = nullptr;
     for (Character* unit : world().FindObjectsOfType<Character>())
         if (unit->gameObject().name == "Bomber 1")
@@ -246,7 +246,7 @@ TEST_F(Feedback, AnExplosionFlashesAndSpreadsARingAndShakesTheCamera) {
 }
 
 TEST_F(Feedback, AWaitingHostageIsMarkedWithASign) {
-    Open(5);
+    Open(6);  // the hostage's level
     Character* hostage = nullptr;
     for (Character* unit : world().FindObjectsOfType<Character>())
         if (unit->CurrentState() == UnitState::Hostage)

@@ -258,13 +258,13 @@ TEST(LostLevel, KeepsTheStoredLevelAndIsPlayedAgain) {
               std::string::npos);
 }
 
-// Level 10 has three steps: two marches, then the win without a third.
+// Level 14 has three steps: two marches, then the win without a third.
 TEST(ThreeStepLevel, MarchesTwiceAndThenWins) {
-    E2eGame game(10);
+    E2eGame game(14);
     CaptureLogSink log;
     ScopedLogSink capture(log);
     GameRoot& root = game.Start();
-    game.UsePointerFile(WinningScript(10));
+    game.UsePointerFile(WinningScript(14));
     std::vector<int> stepsAtBattle{root.CurrentStep()};
     std::vector<float> cameraAtBattle{platform::Camera::main()->transform().position().y};
     bool fighting = true;
