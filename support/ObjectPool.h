@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <deque>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -52,8 +51,7 @@ public:
         while (Capacity() > value) {
             Entry victim;
             if (InactiveCount() >= 1) {
-                victim = _inactiveObjects.front();
-                _inactiveObjects.pop_front();
+                victim = PopWaiting();
             } else {
                 victim = _pulledObjects.front();
             }
@@ -66,7 +64,7 @@ public:
             }
         }
     }
-    int InactiveCount() const { return static_cast<int>(_inactiveObjects.size()); }
+    int InactiveCount() const { return static_cast<int>(_inactiveObjects.size() - _inactiveHead); }
 
     // Takes an item back, or adopts one the pool did not make. Gone items are ignored.
     void Push(const platform::Ref<T>& obj) {
@@ -97,8 +95,7 @@ public:
                                             " items");
                 SetCapacity(Capacity() + 1);
             }
-            const Entry entry = _inactiveObjects.front();
-            _inactiveObjects.pop_front();
+            const Entry entry = PopWaiting();
             if (!Exists(entry.item)) {
                 // Destroyed while it waited: its tracked entry stays, and the next item is taken
                 // switched on, whatever was asked.
@@ -117,8 +114,8 @@ public:
     // Takes back every item that is out in use.
     void PushAll() {
         std::unordered_set<std::uint64_t> waiting;
-        for (const Entry& entry : _inactiveObjects)
-            waiting.insert(Key(entry.id));
+        for (std::size_t i = _inactiveHead; i < _inactiveObjects.size(); ++i)
+            waiting.insert(Key(_inactiveObjects[i].id));
         const std::vector<Entry> tracked = _pulledObjects;  // Push may append
         for (const Entry& entry : tracked) {
             if (waiting.insert(Key(entry.id)).second)
@@ -152,6 +149,21 @@ private:
         return std::any_of(_pulledObjects.begin(), _pulledObjects.end(),
                            [&](const Entry& e) { return e.id == id; });
     }
+    // The oldest waiting entry, taken off the queue. The queue is a list read from _inactiveHead;
+    // the taken front is given back to the list's spare room once it is half the list, so items
+    // going round the pool never allocate.
+    Entry PopWaiting() {
+        Entry entry = std::move(_inactiveObjects[_inactiveHead++]);
+        if (_inactiveHead == _inactiveObjects.size()) {
+            _inactiveObjects.clear();
+            _inactiveHead = 0;
+        } else if (_inactiveHead * 2 >= _inactiveObjects.size()) {
+            _inactiveObjects.erase(_inactiveObjects.begin(),
+                                   _inactiveObjects.begin() + static_cast<std::ptrdiff_t>(_inactiveHead));
+            _inactiveHead = 0;
+        }
+        return entry;
+    }
     void Forget(platform::ObjectId id) {
         auto it = std::find_if(_pulledObjects.begin(), _pulledObjects.end(),
                                [&](const Entry& e) { return e.id == id; });
@@ -182,7 +194,8 @@ private:
     platform::Ref<T> _prefab;
     platform::Ref<platform::Transform> _parent;
     std::vector<Entry> _pulledObjects;
-    std::deque<Entry> _inactiveObjects;
+    std::vector<Entry> _inactiveObjects;
+    std::size_t _inactiveHead = 0;
 };
 
 }  // namespace Pooling

@@ -1,5 +1,8 @@
 #include "units/UnitPresentation.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/components/Collider.h"
@@ -41,7 +44,12 @@ void SetAnimationFloat(Character& unit, std::string_view name, float value) {
 }
 
 void HideColliders(Character& unit) {
-    for (platform::Collider* collider : unit.gameObject().GetComponentsInChildren<platform::Collider>(true)) {
+    // A unit dies with its colliders listed in storage kept from the last death (taken out while
+    // in use, so a death inside this one still finds them right).
+    thread_local std::vector<platform::Collider*> spare;
+    std::vector<platform::Collider*> colliders = std::move(spare);
+    unit.gameObject().GetComponentsInChildren(colliders, true);
+    for (platform::Collider* collider : colliders) {
         // Templates keep colliders on child objects; one on the unit's own object is only
         // switched off, as hiding the unit itself would end its death fade too.
         if (&collider->gameObject() == &unit.gameObject()) {
@@ -50,6 +58,7 @@ void HideColliders(Character& unit) {
             collider->gameObject().SetActive(false);
         }
     }
+    spare = std::move(colliders);
 }
 
 void DisableOutline(Character& unit) {

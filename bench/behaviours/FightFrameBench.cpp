@@ -9,6 +9,10 @@
 // lines have met; the next 4 s of fighting are measured frame by frame, then the fight is set up
 // again (untimed) and measured anew; so it is too as soon as one side has fallen, for as many frames as the
 // benchmark asks.
+//
+// BM_FightSteady counts the allocations of a steady fight: one world, warmed up (untimed, not
+// counted) until every unit has attacked once or fallen, then measured frame by frame with no new
+// world inside the window until one side has fallen; then the next world is warmed up the same way.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +22,7 @@
 
 #include "bench/behaviours/LibraryClock.h"
 #include "bench/support/CountedAllocations.h"
+#include "platform/animation/Animator.h"
 #include "tests/behaviours/FightScene.h"
 
 namespace {
@@ -124,7 +129,66 @@ void BM_FightFrame(benchmark::State& state) {
     state.SetLabel(std::to_string(perSide) + " a side");
 }
 
+// Whether every unit has attacked once (a shot, a blow, a bomber's run) or fallen.
+bool EveryUnitHasAttacked(const FightScene& fight) {
+    for (Character* unit : fight.Units()) {
+        if (!unit->IsAlive())
+            continue;
+        const platform::Animator* animator = unit->Animator.Get();
+        if (animator == nullptr || animator->TriggerCount("Attack") == 0)
+            return false;
+    }
+    return true;
+}
+
+constexpr int kSteadyWarmupLimit = 60 * 60;
+
+void BM_FightSteady(benchmark::State& state) {
+    const int perSide = static_cast<int>(state.range(0));
+    std::unique_ptr<FightScene> fight;
+    double warmupFrames = 0;
+    double worlds = 0;
+    const auto restart = [&] {
+        fight.reset();
+        fight = std::make_unique<FightScene>("Assets/Scenes/Arena.skene", Armies(perSide));
+        int frames = 0;
+        while (frames < kSteadyWarmupLimit && !EveryUnitHasAttacked(*fight)) {
+            fight->world().Step();
+            ++frames;
+        }
+        warmupFrames += frames;
+        ++worlds;
+    };
+    restart();
+
+    double allocations = 0;
+    double frames = 0;
+    for (auto _ : state) {
+        if (fight->Alive(false) == 0 || fight->Alive(true) == 0) {
+            state.PauseTiming();
+            restart();
+            state.ResumeTiming();
+        }
+        const std::size_t allocationsBefore = bench_support::Allocations();
+        fight->world().Step();
+        allocations += static_cast<double>(bench_support::Allocations() - allocationsBefore);
+        ++frames;
+    }
+    state.counters["steady_allocs"] = allocations / frames;
+    state.counters["steady_frames"] = frames / worlds;
+    state.counters["warmup_s"] = warmupFrames / worlds / 60;
+    state.SetLabel(std::to_string(perSide) + " a side");
+}
+
 BENCHMARK(BM_FightFrame)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FightSteady)
+    ->Arg(10)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Iterations(1200)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

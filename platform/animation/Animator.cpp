@@ -15,6 +15,11 @@ bool Declared(const std::vector<std::string>& names, std::string_view name) {
 
 }  // namespace
 
+void Animator::OnCreate() {
+    for (const std::string& name : triggerParameters)
+        triggers_.try_emplace(name);
+}
+
 bool Animator::HasFloat(std::string_view name) const {
     return Declared(floatParameters, name);
 }
@@ -94,7 +99,8 @@ std::uint32_t Animator::TriggerCount(std::string_view name) const {
 
 std::optional<double> Animator::LastTriggerTime(std::string_view name) const {
     auto it = triggers_.find(name);
-    return it != triggers_.end() ? std::optional<double>(it->second.lastTime) : std::nullopt;
+    return it != triggers_.end() && it->second.count > 0 ? std::optional<double>(it->second.lastTime)
+                                                         : std::nullopt;
 }
 
 }  // namespace platform

@@ -32,6 +32,10 @@ public:
         ar("triggers", triggerParameters);
     }
 
+    // Makes room for every declared trigger, so a unit's first attack or death later in a fight
+    // allocates nothing.
+    void OnCreate() override;
+
     bool HasFloat(std::string_view name) const;
     bool HasTrigger(std::string_view name) const;
 
@@ -53,7 +57,7 @@ public:
 private:
     struct TriggerState {
         bool set = false;
-        std::uint32_t count = 0;
+        std::uint32_t count = 0;  // 0: never set, lastTime means nothing
         double lastTime = 0;
     };
 

@@ -80,6 +80,12 @@ public:
         CollectInChildren(found, includeInactive);
         return found;
     }
+    // The same into the caller's list (emptied first), so a caller can keep its storage.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& found, bool includeInactive = false) const {
+        found.clear();
+        CollectInChildren(found, includeInactive);
+    }
     template <class T>
     T* GetComponentInParent() const {
         for (const GameObject* o = this; o != nullptr; o = o->parent_) {
