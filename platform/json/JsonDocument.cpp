@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -120,7 +122,7 @@ public:
     bool key(json::string_t& name) {
         const Position at = StringStart();
         // A field given twice would silently keep only one of its values.
-        if (open_.back()->FindMember(name) != nullptr)
+        if (GivenBefore(name))
             throw AssetError(file_, at, "", "field '" + name + "' given twice");
         key_ = std::move(name);
         keyPosition_ = at;
@@ -195,6 +197,7 @@ private:
                              "nested deeper than " + std::to_string(Document::kMaxDepth) + " levels");
         // Pointers to open containers stay valid: only the innermost open container grows.
         open_.push_back(Insert(std::move(container)));
+        keyHashes_.emplace_back();
         return true;
     }
 
@@ -202,7 +205,25 @@ private:
         // Finished: what the list reserved for growing is given back before the next one grows.
         open_.back()->ShrinkToFit();
         open_.pop_back();
+        keyHashes_.pop_back();
         return true;
+    }
+
+    // Whether the innermost open object has a member of this name already. Small objects are
+    // searched; a large one keeps the hashes of its keys, so a file of a million distinct keys is
+    // read in linear time, not in hours.
+    bool GivenBefore(const std::string& name) {
+        const Value& object = *open_.back();
+        std::unordered_set<std::size_t>& hashes = keyHashes_.back();
+        constexpr std::size_t kSearched = 16;
+        if (object.Members().size() < kSearched)
+            return object.FindMember(name) != nullptr;
+        if (hashes.empty()) {
+            for (const Member& m : object.Members())
+                hashes.insert(std::hash<std::string_view>{}(m.key));
+        }
+        const bool maybe = !hashes.insert(std::hash<std::string_view>{}(name)).second;
+        return maybe && object.FindMember(name) != nullptr;
     }
 
     std::string_view text_;
@@ -211,6 +232,7 @@ private:
     LineTable lines_;
     Value& root_;
     std::vector<Value*> open_;
+    std::vector<std::unordered_set<std::size_t>> keyHashes_;  // per open container, for large objects
     std::string key_;
     Position keyPosition_;
 };

@@ -41,12 +41,23 @@ TEST(JsonDocument, RecordsWhereEachValueStarts) {
     EXPECT_EQ(root.Members()[1].key, "s");
 }
 
+// The keys of a large object, "k0" to "k39", then "k3" once more near its end.
+std::string LargeObjectWithARepeatedKey() {
+    std::string text = "{";
+    for (int i = 0; i < 40; ++i)
+        text += "\"k" + std::to_string(i) + "\": 0, ";
+    return text + "\"k3\": 1}";
+}
+
 TEST(JsonDocument, RefusesWhatWouldBeSilentlyWrongOrUnbounded) {
+    const std::string large = LargeObjectWithARepeatedKey();
     const struct {
         std::string text;
         std::string message;
     } cases[] = {
         {"{\"a\": 1,\n \"a\": 2}", "f.json:2:2: field 'a' given twice"},
+        // Past the few keys an object is searched for, its keys are looked up by their hashes.
+        {large, "f.json:1:" + std::to_string(large.size() - 7) + ": field 'k3' given twice"},
         {"[1, 2", "f.json:1:6: syntax error while parsing array - unexpected end of input; expected ']'"},
         {"{\"a\": 1e999}", "f.json:1:7: number overflow parsing '1e999'"},
         {std::string(200, '[') + std::string(200, ']'), "f.json:1:129: nested deeper than 128 levels"},
