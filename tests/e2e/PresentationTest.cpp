@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct Played {
     std::multiset<BattleEventKind> events;
     GameStates end = GameStates::Default;
     int damageNumbersMade = 0;  // the pool's size at the end
+    float slowestPlay = 1;      // the lowest play speed the feedback asked for
+    float finalPlay = 1;        // and the one it asks for at the end
 };
 
 // Plays `level` with `script` (or waiting) until it is won or lost, optionally watched.
@@ -46,11 +49,22 @@ Played Play(int level, const std::optional<std::filesystem::path>& script, bool 
     game.StepUntil(
         [&] {
             played.hashes.push_back(app::GameStateHash(game.world()));
+            if (feedback)
+                played.slowestPlay = std::min(played.slowestPlay, feedback->PlaySpeed());
             const GameStates state = root.stateMachine->currentState();
             return state == GameStates::Win || state == GameStates::Lose;
         },
         240);
-    game.StepUntil([] { return false; }, 0.5);  // the frames after the end are reported too
+    // The frames after the end are reported too, the slow motion after the last kill among them.
+    game.StepUntil(
+        [&] {
+            if (feedback)
+                played.slowestPlay = std::min(played.slowestPlay, feedback->PlaySpeed());
+            return false;
+        },
+        1.0);
+    if (feedback)
+        played.finalPlay = feedback->PlaySpeed();
     played.end = root.stateMachine->currentState();
     if (feedback && feedback->numbers() != nullptr)
         played.damageNumbersMade = feedback->numbers()->Capacity();
@@ -76,6 +90,10 @@ TEST(Presentation, AWonLevelGoesTheSameWithItsEffectsAndReportsEveryKindOfEvent)
     EXPECT_EQ(watched.events.count(BattleEventKind::Lose), 0u);
     // One explosion per bomber that blew up, however many units it took with it.
     EXPECT_LE(watched.events.count(BattleEventKind::Explosion), 1u);
+    // The last kill slows the game's drawing down for a moment (the steps stay 1/60 s each: the
+    // hashes above matched), then it runs at full speed again.
+    EXPECT_FLOAT_EQ(watched.slowestPlay, effects::BattleFeedback::kSlowMotionSpeed);
+    EXPECT_FLOAT_EQ(watched.finalPlay, 1);
     // Damage numbers come from their pool: far fewer are made than hits are shown.
     const std::size_t hits =
         watched.events.count(BattleEventKind::SwordHit) + watched.events.count(BattleEventKind::ArrowHit);
