@@ -31,6 +31,7 @@ record 1 first
 record 4 archers
 record 5 hostage
 record 7 canyon
+record 3 bombs
 shoot first 40 level-start.png
 shoot archers 250 battle.png
 shoot archers 250 pause-menu.png --pause-menu
@@ -38,9 +39,9 @@ shoot hostage 60 hostage.png
 # The hero carried a few frames after the press: eased up, over its shadow and the aim ring.
 carry=$(frame_of canyon '^1' 12)
 shoot canyon "$carry" carrying.png
-# The bomber of level 7's second step blows up at this frame of its scripted play; a tenth of a
-# second later the flash and the ring are at their fullest. (Chosen by looking: if the level or
-# its script changes, find the new frame.)
-shoot canyon 1476 explosion.png
+# Level 3's bomber blows up at frame 132 of its scripted play; a sixth of a second later the
+# flash and the ring are at their fullest. (Chosen by looking: if the level, its script or the
+# units' behaviour change, find the new frame.)
+shoot bombs 142 explosion.png
 last=$(($(wc -l <"$work/first.session") - 3))
 shoot first "$last" result.png
