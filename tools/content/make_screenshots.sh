@@ -30,15 +30,16 @@ frame_of() {  # frame_of NAME HELD-PATTERN NTH: the frame number of the NTH line
 record 1 first
 record 4 archers
 record 5 hostage
-record 7 canyon
+record 6 carry
 record 3 bombs
 shoot first 40 level-start.png
 shoot archers 250 battle.png
 shoot archers 250 pause-menu.png --pause-menu
 shoot hostage 60 hostage.png
-# The hero carried a few frames after the press: eased up, over its shadow and the aim ring.
-carry=$(frame_of canyon '^1' 12)
-shoot canyon "$carry" carrying.png
+# Level 6 opens by carrying its swordsman to the hostage: a few frames after the press the hero is
+# eased up, over its shadow and the aim ring.
+carry=$(frame_of carry '^1' 12)
+shoot carry "$carry" carrying.png
 # Level 3's bomber blows up at frame 132 of its scripted play; a sixth of a second later the
 # flash and the ring are at their fullest. (Chosen by looking: if the level, its script or the
 # units' behaviour change, find the new frame.)
