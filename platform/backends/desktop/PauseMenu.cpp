@@ -6,45 +6,27 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/backends/desktop/ImGuiLayer.h"
+#include "platform/backends/desktop/ModalWindow.h"
 
 namespace platform::desktop {
 namespace {
 
-// The menu is laid out for the window's starting width and scaled with the window.
-constexpr float kReferenceWidth = 540;
 const ImVec4 kPanel{0.10f, 0.12f, 0.18f, 0.96f};
 const ImVec4 kButton{0.25f, 0.55f, 0.95f, 1};
 const ImVec4 kButtonHover{0.35f, 0.63f, 1, 1};
 const ImVec4 kButtonDown{0.18f, 0.42f, 0.80f, 1};
 const ImVec4 kQuit{0.80f, 0.30f, 0.28f, 1};
 
-bool BigButton(const char* label, ImVec2 size, const ImVec4& color) {
-    ImGui::PushStyleColor(ImGuiCol_Button, color);
-    ImGui::PushStyleColor(ImGuiCol_ButtonHovered,
-                          ImVec4(color.x * 1.12f, color.y * 1.12f, color.z * 1.12f, 1));
-    ImGui::PushStyleColor(ImGuiCol_ButtonActive, ImVec4(color.x * 0.8f, color.y * 0.8f, color.z * 0.8f, 1));
-    const bool clicked = ImGui::Button(label, size);
-    ImGui::PopStyleColor(3);
-    return clicked;
-}
-
 }  // namespace
 
 PauseMenu::Choice PauseMenu::Draw(const ImGuiLayer& fonts, Audio* audio, Vector2 display) {
     if (!open_)
         return Choice::None;
-    const float scale = std::max(0.5f, std::min(display.x / kReferenceWidth, display.y / 960.0f));
-    ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(display.x, display.y),
-                                                  IM_COL32(0, 0, 0, 140));
+    const float scale = modal::Scale(display);
+    modal::DimBackdrop(display, 140);
 
     const ImVec2 panel(380 * scale, 392 * scale);
-    ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(panel, ImGuiCond_Always);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, kPanel);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 18 * scale);
-    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 12 * scale);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(28 * scale, 24 * scale));
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 16 * scale));
+    modal::PushCentredWindowStyle(display, panel, kPanel, scale);
     ImGui::PushStyleVar(ImGuiStyleVar_GrabMinSize, 26 * scale);
     ImGui::PushStyleColor(ImGuiCol_Button, kButton);
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, kButtonHover);
@@ -73,11 +55,11 @@ PauseMenu::Choice PauseMenu::Draw(const ImGuiLayer& fonts, Audio* audio, Vector2
         ImGui::PushFont(fonts.FontFor(pixels));
         ImGui::SetWindowFontScale(pixels / ImGui::GetFontSize());
         const ImVec2 button(width, 60 * scale);
-        if (BigButton("Resume", button, kButton))
+        if (modal::BigButton("Resume", button, kButton))
             choice = Choice::Resume;
         SoundSettings sound = audio != nullptr ? audio->settings() : SoundSettings{};
-        if (BigButton(sound.muted ? "Sound: off" : "Sound: on", button,
-                      sound.muted ? ImVec4(0.35f, 0.37f, 0.42f, 1) : kButton) &&
+        if (modal::BigButton(sound.muted ? "Sound: off" : "Sound: on", button,
+                             sound.muted ? ImVec4(0.35f, 0.37f, 0.42f, 1) : kButton) &&
             audio != nullptr)
             audio->ToggleMuted();
         ImGui::SetNextItemWidth(width);
@@ -93,14 +75,15 @@ PauseMenu::Choice PauseMenu::Draw(const ImGuiLayer& fonts, Audio* audio, Vector2
             audio->ChangeSettings(sound);
         }
         ImGui::PopStyleVar();
-        if (BigButton("Quit", button, kQuit))
+        if (modal::BigButton("Quit", button, kQuit))
             choice = Choice::Quit;
         ImGui::SetWindowFontScale(1);
         ImGui::PopFont();
     }
     ImGui::End();
-    ImGui::PopStyleColor(9);
-    ImGui::PopStyleVar(5);
+    ImGui::PopStyleColor(8);
+    ImGui::PopStyleVar(1);
+    modal::PopWindowStyle();
     if (choice == Choice::Resume)
         open_ = false;
     return choice;
