@@ -100,6 +100,23 @@ SessionOptions SessionFor(const AppOptions& options, const std::optional<Session
     return session;
 }
 
+std::optional<SessionRecording> RecordingFor(const AppOptions& options) {
+    if (options.replay.empty())
+        return std::nullopt;
+    return SessionRecording::Load(options.replay);
+}
+
+// The session the command line asks for, with the recording it replays and the replay's data
+// directory, declared in the order that removes that directory after the session has closed.
+struct LaunchedSession {
+    explicit LaunchedSession(const AppOptions& options)
+        : recording(RecordingFor(options)), game(SessionFor(options, recording, replayDir)) {}
+
+    std::optional<SessionRecording> recording;
+    ReplayDataDir replayDir;
+    GameSession game;
+};
+
 // Everything a run does around the frame loop: replay checks, recording, the level to start on.
 // Made after the session and so destroyed before it: the recorder's hook lives in its world.
 struct RunExtras {
@@ -202,13 +219,10 @@ int PlayHeadless(const AppOptions& options, GameSession& game,
 }
 
 int RunHeadless(const AppOptions& options) {
-    std::optional<SessionRecording> recording;
-    if (!options.replay.empty())
-        recording = SessionRecording::Load(options.replay);
-    ReplayDataDir replayDir;
-    GameSession game(SessionFor(options, recording, replayDir));
+    LaunchedSession session(options);
+    GameSession& game = session.game;
     try {
-        return PlayHeadless(options, game, recording);
+        return PlayHeadless(options, game, session.recording);
     } catch (const std::exception& e) {
         // The player reads it on stderr (main), the log keeps it.
         game.LogToFile(e.what());
@@ -228,13 +242,10 @@ void OpenSound(platform::World& world, const std::filesystem::path& assetsDir) {
 }
 
 int RunWindowed(const AppOptions& options) {
-    std::optional<SessionRecording> recording;
-    if (!options.replay.empty())
-        recording = SessionRecording::Load(options.replay);
-    ReplayDataDir replayDir;
-    GameSession game(SessionFor(options, recording, replayDir));
+    LaunchedSession session(options);
+    GameSession& game = session.game;
     RunExtras extras;
-    extras.recording = recording ? &*recording : nullptr;
+    extras.recording = session.recording ? &*session.recording : nullptr;
     platform::World& world = game.world();
 
     platform::desktop::DesktopConfig config;
