@@ -7,37 +7,13 @@
 
 #include <unistd.h>
 
+#include "app/ScriptFromFrame.h"
 #include "levels/PlayerData.h"
-#include "platform/camera/Camera.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/ButtonPresses.h"
 
 namespace e2e {
-namespace {
-
-// Offsets the frame clock so the script's times count from the frame it was installed in.
-class FromNow final : public platform::IPointerProvider {
-public:
-    FromNow(platform::PointerScript script, platform::FrameClock start)
-        : pointer_(std::move(script),
-                   [](const platform::Vector3& p) { return platform::Camera::MainWorldToScreen(p); }),
-          start_(start) {}
-
-    platform::PointerState ReadFrame(const platform::FrameClock& clock,
-                                     const platform::PointerState& previous) override {
-        platform::FrameClock local = clock;
-        local.time -= start_.time;
-        local.frameCount -= start_.frameCount;
-        return pointer_.ReadFrame(local, previous);
-    }
-
-private:
-    platform::ScriptedPointer pointer_;
-    platform::FrameClock start_;
-};
-
-}  // namespace
 
 TempDataDir::TempDataDir() {
     static std::atomic<int> counter{0};
@@ -100,7 +76,7 @@ GameRoot& E2eGame::Start() {
 
 void E2eGame::UseScript(platform::PointerScript script) {
     world().Service<platform::PointerInput>().SetProvider(
-        std::make_unique<FromNow>(std::move(script), world().clock()));
+        std::make_unique<app::ScriptFromFrame>(std::move(script), world().clock()));
 }
 
 void E2eGame::UsePointer(const std::string& scriptText) {

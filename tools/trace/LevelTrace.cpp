@@ -16,9 +16,9 @@
 #include <string>
 
 #include "app/GameSession.h"
+#include "app/ScriptFromFrame.h"
 #include "game/GameRoot.h"
 #include "levels/PlayerData.h"
-#include "platform/camera/Camera.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/PointerScript.h"
@@ -68,27 +68,6 @@ Options Parse(int argc, char** argv) {
     return options;
 }
 
-// The script's clock starts in the frame the level's game root started, like a playthrough's.
-class FromLevelStart final : public platform::IPointerProvider {
-public:
-    FromLevelStart(platform::PointerScript script, platform::FrameClock start)
-        : pointer_(std::move(script),
-                   [](const platform::Vector3& p) { return platform::Camera::MainWorldToScreen(p); }),
-          start_(start) {}
-
-    platform::PointerState ReadFrame(const platform::FrameClock& clock,
-                                     const platform::PointerState& previous) override {
-        platform::FrameClock local = clock;
-        local.time -= start_.time;
-        local.frameCount -= start_.frameCount;
-        return pointer_.ReadFrame(local, previous);
-    }
-
-private:
-    platform::ScriptedPointer pointer_;
-    platform::FrameClock start_;
-};
-
 // Holds the press that closes the first level's start overlay, as the waiting player does.
 constexpr const char* kCloseOverlay = "0.30 press 540 115\n0.60 release\n";
 
@@ -122,7 +101,7 @@ int Run(const Options& options) {
                 : platform::PointerScript::Parse(options.level == 1 ? kCloseOverlay : "", "waiting player");
         const platform::FrameClock start = world.clock();
         world.Service<platform::PointerInput>().SetProvider(
-            std::make_unique<FromLevelStart>(std::move(script), start));
+            std::make_unique<app::ScriptFromFrame>(std::move(script), start));
 
         std::map<const Character*, float> health;
         for (Character* unit : world.FindObjectsOfType<Character>())
