@@ -24,6 +24,9 @@ Character* MeleeIdleStateController::ChooseTarget() {
     Character* chosen = ChooseNearestFirst(*unit);
     if (searchCheck.enabled) {
         ++searchCheck.passes;
+        // The measuring of everybody ties to the earlier unit of the roster: back to its order.
+        std::sort(candidates_.begin(), candidates_.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.order < b.order; });
         if (ChooseByEveryPath(*unit) != chosen)
             ++searchCheck.mismatches;
     }
@@ -113,12 +116,5 @@ Character* MeleeIdleStateController::ChooseNearestFirst(Character& unit) {
             bestDistance = walking;
         }
     }
-    // Back to roster order, for a check that follows.
-    std::sort(candidates_.begin(), candidates_.end(),
-              [](const Candidate& a, const Candidate& b) { return a.order < b.order; });
     return best;
-}
-
-platform::Routine MeleeIdleStateController::LookingForTarget() {
-    return SearchUntilFound(kSearchInterval);
 }

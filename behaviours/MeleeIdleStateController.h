@@ -26,7 +26,6 @@ public:
     // caller's business.
     static float PathLength(const platform::NavPath& path);
 
-    platform::Routine LookingForTarget();
     // One pass: the nearest candidate by complete walking path within the detect range, ties to
     // the earlier unit of the roster; none when no candidate qualifies. Candidates are measured
     // nearest first by a bound the walk can never beat, and the pass stops as soon as no one left

@@ -73,7 +73,3 @@ Character* RangeIdleStateController::ChooseTarget() {
     }
     return best;
 }
-
-platform::Routine RangeIdleStateController::DoLookingForTarget() {
-    return SearchUntilFound(kSearchInterval);
-}

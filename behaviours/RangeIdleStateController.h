@@ -19,7 +19,6 @@ public:
 
     RangeIdleStateController() : SearchingIdleStateController(kSearchInterval) {}
 
-    platform::Routine DoLookingForTarget();
     // One pass: the nearest visible candidate within the detect range, ties to the earlier unit
     // of the roster; none when no candidate qualifies.
     Character* ChooseTarget() override;
