@@ -118,3 +118,7 @@ Character* MeleeIdleStateController::ChooseNearestFirst(Character& unit) {
     }
     return best;
 }
+
+platform::Routine MeleeIdleStateController::LookingForTarget() {
+    return SearchUntilFound(kSearchInterval);
+}

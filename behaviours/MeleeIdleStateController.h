@@ -20,11 +20,14 @@ public:
     // A candidate more than this far above or below the unit is not looked at.
     static constexpr float kHeightTolerance = 0.3f;
 
-    MeleeIdleStateController() : SearchingIdleStateController(kSearchInterval) {}
+    MeleeIdleStateController() = default;
 
     // Sum of the straight legs between the path's corners; 0 below two corners. The status is the
     // caller's business.
     static float PathLength(const platform::NavPath& path);
+
+    // The search: one pass at once, then one every kSearchInterval until a pass finds a target.
+    platform::Routine LookingForTarget();
 
     // One pass: the nearest candidate by complete walking path within the detect range, ties to
     // the earlier unit of the roster; none when no candidate qualifies. Candidates are measured
@@ -44,6 +47,9 @@ public:
 
     // Slack on the bound, against rounding in the path's corners.
     static constexpr float kBoundSlack = 0.05f;
+
+protected:
+    platform::Routine SearchRoutine() override { return LookingForTarget(); }
 
 private:
     struct Candidate {

@@ -73,3 +73,7 @@ Character* RangeIdleStateController::ChooseTarget() {
     }
     return best;
 }
+
+platform::Routine RangeIdleStateController::DoLookingForTarget() {
+    return SearchUntilFound(kSearchInterval);
+}

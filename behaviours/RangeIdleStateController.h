@@ -17,7 +17,10 @@ public:
     // The one layer that blocks the unit's sight.
     static constexpr const char* kSightBlockingLayer = "Ground";
 
-    RangeIdleStateController() : SearchingIdleStateController(kSearchInterval) {}
+    RangeIdleStateController() = default;
+
+    // The search: one pass at once, then one every kSearchInterval until a pass finds a target.
+    platform::Routine DoLookingForTarget();
 
     // One pass: the nearest visible candidate within the detect range, ties to the earlier unit
     // of the roster; none when no candidate qualifies.
@@ -27,4 +30,7 @@ public:
     bool CanSee(const Character& candidate) const;
     // Whether a ray from `origin` to `aim` meets nothing on the "Ground" layer.
     static bool IsSightClear(const platform::Vector3& origin, const platform::Vector3& aim);
+
+protected:
+    platform::Routine SearchRoutine() override { return DoLookingForTarget(); }
 };

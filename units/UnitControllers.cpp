@@ -27,7 +27,7 @@ std::shared_ptr<Tessark::StateMachine::ExitDataBase> BaseIdleStateController::On
 
 void SearchingIdleStateController::OnEntered(std::shared_ptr<Tessark::StateMachine::EnterDataBase> data) {
     BaseIdleStateController::OnEntered(std::move(data));
-    lookingForTargetRoutine = owner()->StartRoutine(SearchUntilFound(searchInterval_));
+    lookingForTargetRoutine = owner()->StartRoutine(SearchRoutine());
 }
 
 std::shared_ptr<Tessark::StateMachine::ExitDataBase> SearchingIdleStateController::OnExited() {

@@ -76,11 +76,11 @@ public:
     std::shared_ptr<Tessark::StateMachine::ExitDataBase> OnExited() final;
 
 protected:
-    // `searchInterval`: seconds of game time between two passes.
-    explicit SearchingIdleStateController(float searchInterval) : searchInterval_(searchInterval) {}
+    SearchingIdleStateController() = default;
+    // The search routine each kind of idle runs while its unit waits, not yet started.
+    virtual platform::Routine SearchRoutine() = 0;
 
 private:
-    float searchInterval_;
     std::shared_ptr<ExitData> exitData_;
 };
 
