@@ -154,11 +154,11 @@ std::vector<NavWorld::ReachableSample> NavWorld::ReachableSamples(const Vector3&
     if (!w.Usable() || !math::IsFinite(from) || !math::IsFinite(center) || !(radius >= 0) ||
         !std::isfinite(radius) || !(spacing > 0) || !(heightRange >= 0))
         return samples;
-    Vector3 start(0);
-    const dtPolyRef startRef =
-        nav_detail::NearestPolygon(*w.query, w.filter, from, w.config.queryHalfExtents, &start);
-    if (!startRef)
+    const std::optional<NavPathStart> pathStart = PathStart(from);
+    if (!pathStart)
         return samples;
+    const Vector3 start = pathStart->point;
+    const dtPolyRef startRef = static_cast<dtPolyRef>(pathStart->polygon);
 
     // Every polygon connected to the start within reach of the disc, with the cost of getting
     // there (Detour's search measures between polygon edge midpoints: a lower bound of the walk).
