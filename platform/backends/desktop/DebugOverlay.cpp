@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "platform/backends/desktop/ImGuiLayer.h"
-#include "platform/backends/desktop/LineRenderer.h"
 #include "platform/backends/desktop/NavMeshDebugDraw.h"
-#include "platform/backends/desktop/RenderView.h"
+#include "platform/backends/gl/LineRenderer.h"
+#include "platform/backends/gl/RenderView.h"
 #include "platform/core/World.h"
 #include "platform/navigation/components/NavigationSystem.h"
 
@@ -31,15 +31,15 @@ void DebugOverlay::Collect(World& world) {
         drawer(draw_);
 }
 
-void DebugOverlay::DrawScene(const RenderView& view) {
+void DebugOverlay::DrawScene(const gl::RenderView& view) {
     if (!visible_)
         return;
     if (!lines_)
-        lines_ = std::make_unique<LineRenderer>();
-    lines_->Draw(draw_, view);
+        lines_ = std::make_unique<gl::LineRenderer>();
+    lines_->Draw(draw_.lineVertices(), draw_.triangleVertices(), view);
 }
 
-void DebugOverlay::DrawInterface(const RenderView* view, const ImGuiLayer& fonts, double frameSeconds,
+void DebugOverlay::DrawInterface(const gl::RenderView* view, const ImGuiLayer& fonts, double frameSeconds,
                                  World& world) {
     if (!visible_)
         return;

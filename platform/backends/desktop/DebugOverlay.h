@@ -18,11 +18,14 @@ namespace platform {
 class World;
 }
 
+namespace platform::gl {
+class LineRenderer;
+struct RenderView;
+}  // namespace platform::gl
+
 namespace platform::desktop {
 
 class ImGuiLayer;
-class LineRenderer;
-struct RenderView;
 
 class DebugOverlay {
 public:
@@ -41,9 +44,10 @@ public:
     // Runs the drawers and gathers the navmesh (nothing while hidden).
     void Collect(World& world);
     // The lines and polygons, over the scene (needs the GL context).
-    void DrawScene(const RenderView& view);
+    void DrawScene(const gl::RenderView& view);
     // The frame time and the labels, between ImGuiLayer::NewFrame and Render.
-    void DrawInterface(const RenderView* view, const ImGuiLayer& fonts, double frameSeconds, World& world);
+    void DrawInterface(const gl::RenderView* view, const ImGuiLayer& fonts, double frameSeconds,
+                       World& world);
 
     const DebugDraw& lastDraw() const { return draw_; }
 
@@ -51,7 +55,7 @@ private:
     bool visible_ = false;
     std::vector<Drawer> drawers_;
     DebugDraw draw_;
-    std::unique_ptr<LineRenderer> lines_;
+    std::unique_ptr<gl::LineRenderer> lines_;
 };
 
 }  // namespace platform::desktop

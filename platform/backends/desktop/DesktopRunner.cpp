@@ -3,24 +3,26 @@
 #include "platform/backends/desktop/DriverLeaks.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
+#include "platform/backends/gl/Gl.h"
 
 #include <optional>
 
 #include "platform/audio/Audio.h"
 #include "platform/backends/desktop/DesktopError.h"
-#include "platform/backends/desktop/EffectRenderer.h"
+#include "platform/backends/desktop/EffectMarkers.h"
 #include "platform/backends/desktop/FramePacer.h"
-#include "platform/backends/desktop/GlProgram.h"
 #include "platform/backends/desktop/HandCursor.h"
 #include "platform/backends/desktop/ImGuiLayer.h"
-#include "platform/backends/desktop/ParticleRenderer.h"
-#include "platform/backends/desktop/ProceduralMotion.h"
-#include "platform/backends/desktop/RenderView.h"
-#include "platform/backends/desktop/SceneRenderer.h"
 #include "platform/backends/desktop/SdlPointer.h"
 #include "platform/backends/desktop/UiRenderer.h"
+#include "platform/backends/gl/EffectRenderer.h"
+#include "platform/backends/gl/GlError.h"
+#include "platform/backends/gl/GlProgram.h"
+#include "platform/backends/gl/ParticleRenderer.h"
+#include "platform/backends/gl/ProceduralMotion.h"
+#include "platform/backends/gl/RenderView.h"
+#include "platform/backends/gl/SceneRenderer.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
@@ -51,14 +53,14 @@ struct DesktopRunner::Impl {
     DesktopConfig config;
     SdlWindow window;  // first made, last gone: every GL object below needs its context
     ImGuiLayer imgui;
-    SceneRenderer scene;
-    ParticleRenderer particles;
-    EffectRenderer effects;
+    gl::SceneRenderer scene;
+    gl::ParticleRenderer particles;
+    gl::EffectRenderer effects;
     UiRenderer ui;
     DebugOverlay overlay;
-    ProceduralMotion motion;
-    GlFramebuffer sceneTarget;  // multisampled, with depth
-    GlFramebuffer frame;        // the finished frame, what screenshots read
+    gl::ProceduralMotion motion;
+    gl::GlFramebuffer sceneTarget;  // multisampled, with depth
+    gl::GlFramebuffer frame;        // the finished frame, what screenshots read
     FramePacer pacer;
     PauseMenu pause;
     ErrorPanel error;
@@ -81,7 +83,12 @@ DesktopRunner::~DesktopRunner() {
 void DesktopRunner::Open(const DesktopConfig& config) {
     KeepDriversLoadedForLeakReports();
     Close();
-    impl_ = std::make_unique<Impl>(config);
+    try {
+        impl_ = std::make_unique<Impl>(config);
+    } catch (const gl::GlError& e) {
+        // A shader the driver refuses is a GL that cannot be had, like a missing context.
+        throw DesktopError(e.what());
+    }
     if (config.handCursor)
         SDL_ShowCursor(SDL_DISABLE);  // the game draws its hand instead
 }
@@ -198,11 +205,11 @@ void DesktopRunner::Render(World& world) {
     d.frame.Ensure(drawable.width, drawable.height, 0);
 
     const double now = world.clock().time;
-    std::optional<RenderView> view = RenderView::OfMainCamera(
+    std::optional<gl::RenderView> view = gl::RenderView::OfMainCamera(
         world, Vector2(static_cast<float>(windowSize.width), static_cast<float>(windowSize.height)));
     if (const EffectLayer* layer = world.FindService<EffectLayer>(); view && layer != nullptr)
-        view = RenderView::Make(view->position + layer->cameraShake, view->rotation,
-                                view->verticalFieldOfView, view->screenSize);
+        view = gl::RenderView::Make(view->position + layer->cameraShake, view->rotation,
+                                    view->verticalFieldOfView, view->screenSize);
 
     glBindFramebuffer(GL_FRAMEBUFFER, d.sceneTarget.id());
     glViewport(0, 0, drawable.width, drawable.height);
@@ -227,7 +234,7 @@ void DesktopRunner::Render(World& world) {
     glBindFramebuffer(GL_FRAMEBUFFER, d.frame.id());
     d.imgui.NewFrame();
     if (view)
-        d.effects.DrawMarkers(world, *view, *ImGui::GetBackgroundDrawList(), d.imgui);
+        DrawEffectMarkers(world, *view, *ImGui::GetBackgroundDrawList(), d.imgui);
     d.ui.Draw(world, view ? &*view : nullptr);
     d.overlay.DrawInterface(view ? &*view : nullptr, d.imgui, d.pacer.LastFrameSeconds(), world);
     const ImVec2 display = ImGui::GetIO().DisplaySize;
@@ -311,7 +318,7 @@ DebugOverlay& DesktopRunner::overlay() {
     return impl_->overlay;
 }
 
-SceneLighting& DesktopRunner::lighting() {
+gl::SceneLighting& DesktopRunner::lighting() {
     if (!impl_)
         throw DesktopError("the desktop window is not open");
     return impl_->scene.lighting;

@@ -32,9 +32,11 @@ namespace platform {
 class World;
 }
 
-namespace platform::desktop {
-
+namespace platform::gl {
 struct SceneLighting;
+}
+
+namespace platform::desktop {
 
 class DesktopRunner {
 public:
@@ -78,7 +80,7 @@ public:
     RgbaImage CaptureFrame() const;
 
     DebugOverlay& overlay();
-    SceneLighting& lighting();
+    gl::SceneLighting& lighting();
     PixelSize WindowSize() const;
     // True when the driver waits for the display's refresh (otherwise frames are paced by sleeping).
     bool HasVsync() const;

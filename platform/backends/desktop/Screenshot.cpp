@@ -1,10 +1,10 @@
 #include "platform/backends/desktop/Screenshot.h"
 
-#include <epoxy/gl.h>
 #include <fcntl.h>
 #include <stb_image_write.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "platform/backends/gl/Gl.h"
 
 #include <cerrno>
 #include <cstring>

@@ -3,16 +3,13 @@
 // subsystem is started with it and stopped when it closes).
 
 #include "platform/backends/desktop/DesktopConfig.h"
+#include "platform/backends/gl/PixelSize.h"
 
 struct SDL_Window;
 
 namespace platform::desktop {
 
-struct PixelSize {
-    int width = 0;
-    int height = 0;
-    bool operator==(const PixelSize&) const = default;
-};
+using gl::PixelSize;
 
 class SdlWindow {
 public:

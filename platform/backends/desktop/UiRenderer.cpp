@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/backends/desktop/ImGuiLayer.h"
-#include "platform/backends/desktop/RenderView.h"
+#include "platform/backends/gl/RenderView.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonPresses.h"
@@ -152,7 +152,7 @@ void DrawElement(Painter& painter, const Item& item, const Button* pressed) {
 
 }  // namespace
 
-void UiRenderer::Draw(World& world, const RenderView* view) const {
+void UiRenderer::Draw(World& world, const gl::RenderView* view) const {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     std::vector<Item> items;
     std::size_t index = 0;

@@ -12,10 +12,13 @@ namespace platform {
 class World;
 }
 
+namespace platform::gl {
+struct RenderView;
+}
+
 namespace platform::desktop {
 
 class ImGuiLayer;
-struct RenderView;
 
 class UiRenderer {
 public:
@@ -23,7 +26,7 @@ public:
 
     // Between ImGuiLayer::NewFrame and Render. `view` is none without a camera (world-space
     // elements are then left out).
-    void Draw(World& world, const RenderView* view) const;
+    void Draw(World& world, const gl::RenderView* view) const;
 
 private:
     const ImGuiLayer& fonts_;

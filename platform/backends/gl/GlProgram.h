@@ -1,7 +1,8 @@
 #pragma once
 // A linked OpenGL shader program made from source strings, with its uniforms looked up by name.
+// The sources start without a version line: the platform's (kShaderPreamble) goes first.
 
-#include <epoxy/gl.h>
+#include "platform/backends/gl/Gl.h"
 
 #include <string>
 #include <string_view>
@@ -9,11 +10,11 @@
 
 #include "platform/math/Math.h"
 
-namespace platform::desktop {
+namespace platform::gl {
 
 class GlProgram {
 public:
-    // Compiles and links; throws DesktopError with the driver's log naming the shader `name`.
+    // Compiles and links; throws GlError with the driver's log naming the shader `name`.
     GlProgram(std::string name, const char* vertexSource, const char* fragmentSource);
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
@@ -46,7 +47,7 @@ public:
     GlFramebuffer(const GlFramebuffer&) = delete;
     GlFramebuffer& operator=(const GlFramebuffer&) = delete;
 
-    // (Re)makes the attachments when the size or sample count changes. Throws DesktopError when
+    // (Re)makes the attachments when the size or sample count changes. Throws GlError when
     // the driver reports the framebuffer incomplete.
     void Ensure(int width, int height, int samples);
     GLuint id() const { return framebuffer_; }
@@ -64,4 +65,4 @@ private:
     int samples_ = -1;
 };
 
-}  // namespace platform::desktop
+}  // namespace platform::gl

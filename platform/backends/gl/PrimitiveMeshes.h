@@ -10,7 +10,7 @@
 #include "platform/math/Math.h"
 #include "platform/render/MeshRenderer.h"
 
-namespace platform::desktop {
+namespace platform::gl {
 
 struct MeshVertex {
     Vector3 position;
@@ -26,4 +26,4 @@ MeshData MakePrimitiveMesh(PrimitiveMesh mesh);
 // A flat square from -0.5 to 0.5 in x and z, facing up (shadow blobs, particles).
 MeshData MakeQuad();
 
-}  // namespace platform::desktop
+}  // namespace platform::gl

@@ -1,11 +1,11 @@
-#include "platform/backends/desktop/GlProgram.h"
+#include "platform/backends/gl/GlProgram.h"
 
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
-#include "platform/backends/desktop/DesktopError.h"
+#include "platform/backends/gl/GlError.h"
 
-namespace platform::desktop {
+namespace platform::gl {
 namespace {
 
 std::string InfoLog(GLuint object, bool isProgram) {
@@ -24,15 +24,16 @@ std::string InfoLog(GLuint object, bool isProgram) {
 
 GLuint Compile(const std::string& name, GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* const parts[] = {kShaderPreamble, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
         const std::string log = InfoLog(shader, false);
         glDeleteShader(shader);
-        throw DesktopError("shader " + name + (kind == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-                           " does not compile: " + log);
+        throw GlError("shader " + name + (kind == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+                      " does not compile: " + log);
     }
     return shader;
 }
@@ -60,7 +61,7 @@ GlProgram::GlProgram(std::string name, const char* vertexSource, const char* fra
     if (!ok) {
         const std::string log = InfoLog(program_, true);
         glDeleteProgram(program_);
-        throw DesktopError("shader " + name_ + " does not link: " + log);
+        throw GlError("shader " + name_ + " does not link: " + log);
     }
 }
 
@@ -127,10 +128,10 @@ void GlFramebuffer::Ensure(int width, int height, int samples) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         Release();
-        throw DesktopError("the driver refuses a " + std::to_string(width) + "x" + std::to_string(height) +
-                           " framebuffer with " + std::to_string(samples) + " samples (status " +
-                           std::to_string(status) + ")");
+        throw GlError("the driver refuses a " + std::to_string(width) + "x" + std::to_string(height) +
+                      " framebuffer with " + std::to_string(samples) + " samples (status " +
+                      std::to_string(status) + ")");
     }
 }
 
-}  // namespace platform::desktop
+}  // namespace platform::gl

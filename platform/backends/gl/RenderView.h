@@ -14,7 +14,7 @@ namespace platform {
 class World;
 }
 
-namespace platform::desktop {
+namespace platform::gl {
 
 struct RenderView {
     static constexpr float kNear = 0.1f;
@@ -45,4 +45,4 @@ struct RenderView {
     float PixelsPerUnitAt(float depth) const;
 };
 
-}  // namespace platform::desktop
+}  // namespace platform::gl

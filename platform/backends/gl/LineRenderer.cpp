@@ -1,9 +1,8 @@
-#include "platform/backends/desktop/LineRenderer.h"
+#include "platform/backends/gl/LineRenderer.h"
 
-#include "platform/backends/desktop/DebugDraw.h"
-#include "platform/backends/desktop/SceneShaders.h"
+#include "platform/backends/gl/SceneShaders.h"
 
-namespace platform::desktop {
+namespace platform::gl {
 
 LineRenderer::LineRenderer()
     : program_(std::make_unique<GlProgram>("debug lines", shaders::kColorVertex, shaders::kColorFragment)),
@@ -11,8 +10,9 @@ LineRenderer::LineRenderer()
 
 LineRenderer::~LineRenderer() = default;
 
-void LineRenderer::Draw(const DebugDraw& draw, const RenderView& view) {
-    if (draw.lineVertices().empty() && draw.triangleVertices().empty())
+void LineRenderer::Draw(const std::vector<float>& lineVertices, const std::vector<float>& triangleVertices,
+                        const RenderView& view) {
+    if (lineVertices.empty() && triangleVertices.empty())
         return;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -21,10 +21,10 @@ void LineRenderer::Draw(const DebugDraw& draw, const RenderView& view) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     program_->Use();
     program_->Set("uViewProjection", view.ViewProjection());
-    buffer_->Draw(GL_TRIANGLES, draw.triangleVertices());
-    buffer_->Draw(GL_LINES, draw.lineVertices());
+    buffer_->Draw(GL_TRIANGLES, triangleVertices);
+    buffer_->Draw(GL_LINES, lineVertices);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-}  // namespace platform::desktop
+}  // namespace platform::gl

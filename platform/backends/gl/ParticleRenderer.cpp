@@ -1,13 +1,13 @@
-#include "platform/backends/desktop/ParticleRenderer.h"
+#include "platform/backends/gl/ParticleRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/backends/desktop/SceneShaders.h"
+#include "platform/backends/gl/SceneShaders.h"
 #include "platform/core/World.h"
 #include "platform/render/ParticleEffect.h"
 
-namespace platform::desktop {
+namespace platform::gl {
 namespace {
 
 // A well-mixed 32-bit hash (lowbias32), for stable per-particle randomness.
@@ -83,4 +83,4 @@ void ParticleRenderer::Draw(World& world, const RenderView& view, double now) {
     glDisable(GL_BLEND);
 }
 
-}  // namespace platform::desktop
+}  // namespace platform::gl

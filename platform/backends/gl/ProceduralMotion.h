@@ -19,7 +19,7 @@ class Animator;
 class World;
 }  // namespace platform
 
-namespace platform::desktop {
+namespace platform::gl {
 
 class ProceduralMotion {
 public:
@@ -49,4 +49,4 @@ private:
     std::uint64_t updates_ = 0;
 };
 
-}  // namespace platform::desktop
+}  // namespace platform::gl

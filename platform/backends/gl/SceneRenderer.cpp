@@ -1,12 +1,12 @@
-#include "platform/backends/desktop/SceneRenderer.h"
+#include "platform/backends/gl/SceneRenderer.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
 #include "platform/animation/Animator.h"
-#include "platform/backends/desktop/ProceduralMotion.h"
-#include "platform/backends/desktop/SceneShaders.h"
+#include "platform/backends/gl/ProceduralMotion.h"
+#include "platform/backends/gl/SceneShaders.h"
 #include "platform/core/World.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/components/PhysicsWorld.h"
@@ -15,7 +15,7 @@
 #include "platform/render/Outline.h"
 #include "platform/render/ShaderGlobals.h"
 
-namespace platform::desktop {
+namespace platform::gl {
 namespace {
 
 constexpr const char* kFogColorName = "verticalFogColor";
@@ -218,4 +218,4 @@ void SceneRenderer::DrawShadows(World& world, const RenderView& view) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-}  // namespace platform::desktop
+}  // namespace platform::gl

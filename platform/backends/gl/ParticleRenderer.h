@@ -7,15 +7,15 @@
 #include <memory>
 #include <vector>
 
-#include "platform/backends/desktop/GlMesh.h"
-#include "platform/backends/desktop/GlProgram.h"
-#include "platform/backends/desktop/RenderView.h"
+#include "platform/backends/gl/GlMesh.h"
+#include "platform/backends/gl/GlProgram.h"
+#include "platform/backends/gl/RenderView.h"
 
 namespace platform {
 class World;
 }
 
-namespace platform::desktop {
+namespace platform::gl {
 
 class ParticleRenderer {
 public:
@@ -34,4 +34,4 @@ private:
     std::vector<float> vertices_;
 };
 
-}  // namespace platform::desktop
+}  // namespace platform::gl

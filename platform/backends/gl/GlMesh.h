@@ -1,11 +1,11 @@
 #pragma once
 // A mesh uploaded to the GPU: positions and normals (attributes 0 and 1), indexed triangles.
 
-#include <epoxy/gl.h>
+#include "platform/backends/gl/Gl.h"
 
-#include "platform/backends/desktop/PrimitiveMeshes.h"
+#include "platform/backends/gl/PrimitiveMeshes.h"
 
-namespace platform::desktop {
+namespace platform::gl {
 
 class GlMesh {
 public:
@@ -41,4 +41,4 @@ private:
     int stride_ = 0;  // floats per vertex
 };
 
-}  // namespace platform::desktop
+}  // namespace platform::gl

@@ -1,11 +1,11 @@
-#include "platform/backends/desktop/ProceduralMotion.h"
+#include "platform/backends/gl/ProceduralMotion.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/animation/Animator.h"
 #include "platform/core/World.h"
 
-namespace platform::desktop {
+namespace platform::gl {
 namespace {
 
 constexpr float kStrideLength = 0.9f;  // scene units walked per step cycle
@@ -77,4 +77,4 @@ glm::mat4 ProceduralMotion::LocalOffset(const Animator& animator) const {
     return offset;
 }
 
-}  // namespace platform::desktop
+}  // namespace platform::gl

@@ -1,8 +1,8 @@
-#include "platform/backends/desktop/PrimitiveMeshes.h"
+#include "platform/backends/gl/PrimitiveMeshes.h"
 
 #include <cmath>
 
-namespace platform::desktop {
+namespace platform::gl {
 namespace {
 
 constexpr int kSlices = 32;  // around the y axis
@@ -138,4 +138,4 @@ MeshData MakeQuad() {
     return mesh;
 }
 
-}  // namespace platform::desktop
+}  // namespace platform::gl

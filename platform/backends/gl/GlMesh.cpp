@@ -1,8 +1,8 @@
-#include "platform/backends/desktop/GlMesh.h"
+#include "platform/backends/gl/GlMesh.h"
 
 #include <cstdint>
 
-namespace platform::desktop {
+namespace platform::gl {
 
 GlMesh::GlMesh(const MeshData& data) : indexCount_(static_cast<GLsizei>(data.indices.size())) {
     glGenVertexArrays(1, &vertexArray_);
@@ -72,4 +72,4 @@ void GlStreamBuffer::Draw(GLenum mode, const std::vector<float>& floats) {
     glBindVertexArray(0);
 }
 
-}  // namespace platform::desktop
+}  // namespace platform::gl

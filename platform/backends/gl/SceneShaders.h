@@ -1,8 +1,9 @@
 #pragma once
-// GLSL 3.30 sources of the scene's shaders. The vertical fog is documented with the surface
-// shader in SceneShaders.cpp and in docs/desktop.md.
+// Sources of the scene's shaders, in the GLSL that version 3.30 core and ES 3.00 share and without
+// their version line: GlProgram puts the platform's first. The vertical fog is documented with the
+// surface shader in SceneShaders.cpp and in docs/desktop.md.
 
-namespace platform::desktop::shaders {
+namespace platform::gl::shaders {
 
 // Meshes: attributes 0 position, 1 normal. Lit (half-Lambert sun + sky/ground ambient) or unlit,
 // both with the vertical fog.
@@ -21,4 +22,4 @@ extern const char* const kParticleFragment;
 extern const char* const kColorVertex;
 extern const char* const kColorFragment;
 
-}  // namespace platform::desktop::shaders
+}  // namespace platform::gl::shaders

@@ -1,25 +1,20 @@
 #pragma once
 // Draws the world's EffectLayer: its rings and discs lying on the ground (depth tested, so units
 // stand in front of them, unless a ring is marked to be drawn on top), its glows facing the
-// camera, and, into the interface's Dear ImGui frame, its markers: badges floating over world
-// points and pointers at the screen's edge towards points off the screen.
+// camera. Its markers belong to the interface and are drawn with it.
 
 #include <memory>
 #include <vector>
 
-#include "platform/backends/desktop/GlMesh.h"
-#include "platform/backends/desktop/GlProgram.h"
-#include "platform/backends/desktop/RenderView.h"
-
-struct ImDrawList;
+#include "platform/backends/gl/GlMesh.h"
+#include "platform/backends/gl/GlProgram.h"
+#include "platform/backends/gl/RenderView.h"
 
 namespace platform {
 class World;
 }
 
-namespace platform::desktop {
-
-class ImGuiLayer;
+namespace platform::gl {
 
 class EffectRenderer {
 public:
@@ -28,8 +23,6 @@ public:
 
     // Into the bound scene framebuffer, after the meshes and particles.
     void Draw(World& world, const RenderView& view);
-    // Into the interface, for a screen of `view.screenSize` window pixels.
-    void DrawMarkers(World& world, const RenderView& view, ImDrawList& list, const ImGuiLayer& fonts) const;
 
 private:
     std::unique_ptr<GlProgram> program_;
@@ -37,4 +30,4 @@ private:
     std::vector<float> vertices_;
 };
 
-}  // namespace platform::desktop
+}  // namespace platform::gl

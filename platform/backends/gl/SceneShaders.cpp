@@ -1,9 +1,8 @@
-#include "platform/backends/desktop/SceneShaders.h"
+#include "platform/backends/gl/SceneShaders.h"
 
-namespace platform::desktop::shaders {
+namespace platform::gl::shaders {
 
-const char* const kSurfaceVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kSurfaceVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
@@ -23,8 +22,7 @@ void main() {
 // the end (the usual set-up) everything below the end height sinks into the fog colour; with the
 // start below the end the fog rises instead. Equal heights give a hard edge with the fog below it. The fog
 // colour's alpha scales how much of it is mixed in, so the default all-zero globals mean no fog.
-const char* const kSurfaceFragment = R"(#version 330 core
-in vec3 vWorldPosition;
+const char* const kSurfaceFragment = R"(in vec3 vWorldPosition;
 in vec3 vNormal;
 uniform vec4 uColor;
 uniform float uLit;
@@ -64,8 +62,7 @@ void main() {
 }
 )";
 
-const char* const kOutlineVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kOutlineVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
@@ -84,16 +81,14 @@ void main() {
 }
 )";
 
-const char* const kOutlineFragment = R"(#version 330 core
-uniform vec4 uColor;
+const char* const kOutlineFragment = R"(uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
     fragColor = uColor;
 }
 )";
 
-const char* const kBlobVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kBlobVertex = R"(layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 out vec2 vLocal;
@@ -103,8 +98,7 @@ void main() {
 }
 )";
 
-const char* const kBlobFragment = R"(#version 330 core
-in vec2 vLocal;
+const char* const kBlobFragment = R"(in vec2 vLocal;
 uniform float uStrength;
 out vec4 fragColor;
 void main() {
@@ -114,8 +108,7 @@ void main() {
 }
 )";
 
-const char* const kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kParticleVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aCorner;
 uniform mat4 uViewProjection;
@@ -128,8 +121,7 @@ void main() {
 }
 )";
 
-const char* const kParticleFragment = R"(#version 330 core
-in vec4 vColor;
+const char* const kParticleFragment = R"(in vec4 vColor;
 in vec2 vCorner;
 out vec4 fragColor;
 void main() {
@@ -140,8 +132,7 @@ void main() {
 }
 )";
 
-const char* const kColorVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kColorVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec4 vColor;
@@ -151,12 +142,11 @@ void main() {
 }
 )";
 
-const char* const kColorFragment = R"(#version 330 core
-in vec4 vColor;
+const char* const kColorFragment = R"(in vec4 vColor;
 out vec4 fragColor;
 void main() {
     fragColor = vColor;
 }
 )";
 
-}  // namespace platform::desktop::shaders
+}  // namespace platform::gl::shaders

@@ -9,17 +9,17 @@
 #include <array>
 #include <memory>
 
-#include "platform/backends/desktop/GlMesh.h"
-#include "platform/backends/desktop/GlProgram.h"
-#include "platform/backends/desktop/RenderView.h"
-#include "platform/backends/desktop/SdlWindow.h"
+#include "platform/backends/gl/GlMesh.h"
+#include "platform/backends/gl/GlProgram.h"
+#include "platform/backends/gl/PixelSize.h"
+#include "platform/backends/gl/RenderView.h"
 
 namespace platform {
 class World;
 class MeshRenderer;
 }  // namespace platform
 
-namespace platform::desktop {
+namespace platform::gl {
 
 class ProceduralMotion;
 
@@ -56,4 +56,4 @@ private:
     std::unique_ptr<GlMesh> quad_;
 };
 
-}  // namespace platform::desktop
+}  // namespace platform::gl

@@ -1,4 +1,4 @@
-#include "platform/backends/desktop/RenderView.h"
+#include "platform/backends/gl/RenderView.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -6,7 +6,7 @@
 #include "platform/camera/CameraSystem.h"
 #include "platform/core/World.h"
 
-namespace platform::desktop {
+namespace platform::gl {
 
 RenderView RenderView::Make(const Vector3& position, const Quaternion& rotation, float fieldOfView,
                             Vector2 screenSize) {
@@ -42,4 +42,4 @@ float RenderView::PixelsPerUnitAt(float depth) const {
     return depth > 0 ? screenSize.y / (2 * depth * halfHeight) : 0;
 }
 
-}  // namespace platform::desktop
+}  // namespace platform::gl
