@@ -16,6 +16,15 @@ bool Shoots(const Character& unit) {
     return dynamic_cast<const RangeAttackStateController*>(unit.attackState.Get()) != nullptr;
 }
 
+Vector3 LaunchPointAt(const Vector3& feet, const Vector3& launchOffset, const Vector3& aim) {
+    Vector3 facing = aim - feet;
+    facing.y = 0;
+    // Straight above or below its aim the unit keeps no heading: take the offset as it is.
+    if (!(platform::math::Length(facing) > 1e-4f))
+        return feet + launchOffset;
+    return feet + platform::math::Rotate(platform::math::LookRotation(facing), launchOffset);
+}
+
 std::optional<Vector3> FindApproachPoint(const Character& unit, const IAttackable& target) {
     const float reach = unit.attackRange - kRangeSlack;
     if (!(reach > 0))
@@ -23,11 +32,15 @@ std::optional<Vector3> FindApproachPoint(const Character& unit, const IAttackabl
     const Vector3 from = unit.Position();
     const Vector3 there = target.transform().position();
     const bool needsSight = Shoots(unit);
-    // The launch point as it would stand at another place: the same height above the feet.
-    const platform::Transform* launch = unit.BulletLaunchPoint.Get();
-    const float launchHeight = launch != nullptr ? launch->position().y - from.y : 0;
     const platform::Transform* hit = target.HitTarget();
     const Vector3 aim = hit != nullptr ? hit->position() : there;
+    // Where the launch point stands from the unit's feet, in the unit's own frame: an archer's
+    // bow is held in front of it, and it turns to face its target before it shoots.
+    const platform::Transform* launch = unit.BulletLaunchPoint.Get();
+    const Vector3 launchOffset =
+        launch != nullptr
+            ? platform::math::Rotate(glm::inverse(unit.transform().rotation()), launch->position() - from)
+            : Vector3(0);
 
     // Finer for short reaches, so a melee unit still finds the few points within its range.
     const float spacing = std::clamp(reach / 8, 0.2f, 0.5f);
@@ -36,7 +49,7 @@ std::optional<Vector3> FindApproachPoint(const Character& unit, const IAttackabl
         if (platform::math::Distance(sample.point, there) > reach)
             continue;
         if (needsSight &&
-            !RangeIdleStateController::IsSightClear(sample.point + Vector3(0, launchHeight, 0), aim))
+            !RangeIdleStateController::IsSightClear(LaunchPointAt(sample.point, launchOffset, aim), aim))
             continue;
         return sample.point;
     }

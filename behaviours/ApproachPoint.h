@@ -22,6 +22,11 @@ inline constexpr float kRangeSlack = 0.3f;
 // point the unit can walk to, or hidden from all of them).
 std::optional<platform::Vector3> FindApproachPoint(const Character& unit, const IAttackable& target);
 
+// Where a launch point `launchOffset` from the feet (in the unit's own frame: x right, y up, z
+// ahead) stands when the unit stands at `feet` facing `aim` across, as it does when it shoots.
+platform::Vector3 LaunchPointAt(const platform::Vector3& feet, const platform::Vector3& launchOffset,
+                                const platform::Vector3& aim);
+
 // Whether the unit shoots, and so needs to see its target to attack it.
 bool Shoots(const Character& unit);
 

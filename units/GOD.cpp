@@ -79,9 +79,15 @@ std::optional<Vector3> GOD::LandingPointFor(const Vector3& aimed) const {
     if (std::hypot(onMesh->x - aimed.x, onMesh->z - aimed.z) > kDropRadius ||
         std::abs(onMesh->y - aimed.y) > kSameSurfaceHeight)
         return std::nullopt;
-    // The mesh floats a voxel or so above the surface: keep the height the player aimed at, or
-    // the mesh's where the aim is on an obstacle's side a little above its foot.
-    return Vector3(onMesh->x, std::min(aimed.y, onMesh->y), onMesh->z);
+    // The mesh floats a voxel or so above the surface: the unit lands on the surface right under
+    // the mesh point. Not at the aimed height: an aim on a rock's side just below its top would
+    // put the point inside the rock when the top is where the unit lands.
+    platform::RaycastHit below;
+    const Vector3 above = *onMesh + platform::math::Up() * kSameSurfaceHeight;
+    if (platform::Physics::Raycast(above, -platform::math::Up(), 2 * kSameSurfaceHeight,
+                                   physics::LayerMask::GetMask({"Ground"}), below))
+        return Vector3(onMesh->x, below.point.y, onMesh->z);
+    return onMesh;
 }
 
 void GOD::Carry(const physics::Ray& carryRay) {

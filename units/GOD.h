@@ -67,9 +67,9 @@ public:
     // Where a release now would put the carried unit (the landing point, before the lift).
     std::optional<platform::Vector3> DropPoint() const { return target ? landing_ : std::nullopt; }
     // Where a unit aimed at `aimed` (a point on the "Ground" layer) would land: the navigation
-    // mesh point of that surface nearest to it within kDropRadius, at the aimed height (or the
-    // mesh's, when lower); none
-    // where the surface has no room for a unit.
+    // mesh point of that surface nearest to it within kDropRadius, put down onto the "Ground"
+    // surface under it (never inside a rock, even when the aim is on its side); none where the
+    // surface has no room for a unit.
     std::optional<platform::Vector3> LandingPointFor(const platform::Vector3& aimed) const;
 
 private:

@@ -48,6 +48,42 @@ TEST_F(ApproachFixture, AnArcherWalksToWhereThePlateauArcherIsInRangeAndInSightA
     EXPECT_GT(math::Distance(archer.Position(), Vector3(6, 0, 8.6f)), 3) << "not at the foot below it";
 }
 
+// An archer holds its bow 0.45 in front of it and turns to its target before it shoots: the point
+// it is sent to must leave the plateau's edge out of the line from that bow to the target's chest,
+// wherever it comes from (near the foot, a launch point above the feet would still see over it).
+struct SightCase {
+    const char* name;
+    Vector3 start;
+};
+
+class ApproachSight : public ApproachFixture, public ::testing::WithParamInterface<SightCase> {};
+
+TEST_P(ApproachSight, ThePointChosenSeesTheTargetFromWhereTheBowIsHeld) {
+    Character& perched = MakeUnit("perched", kOnPlateau, kMeleeEnemy);
+    Character& archer = MakeUnit("archer", GetParam().start, kArcherHero);
+    archer.attackRange = 8;
+    const Vector3 bow{0, 1.4f, 0.45f};
+    archer.BulletLaunchPoint->SetLocalPosition(bow);
+    const std::optional<Vector3> point = approach::FindApproachPoint(archer, perched);
+    ASSERT_TRUE(point.has_value());
+    // Stood there and turned to the target, as the attack turns it.
+    archer.transform().SetPosition(*point);
+    Vector3 facing = perched.Position() - archer.Position();
+    facing.y = 0;
+    archer.transform().SetRotation(math::LookRotation(facing));
+    EXPECT_TRUE(Sees(archer, perched))
+        << "from " << ::testing::PrintToString(archer.BulletLaunchPoint->position());
+    EXPECT_LE(math::Distance(archer.Position(), perched.Position()), archer.attackRange);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, ApproachSight,
+                         ::testing::Values(SightCase{"FarInFront", {6, 0, -2}},
+                                           SightCase{"NearTheFoot", {6, 0, 6}},
+                                           SightCase{"Beside", {2, 0, 12}},
+                                           SightCase{"FromTheCorner", {0, 0, 4}},
+                                           SightCase{"Behind", {6, 0, 18}}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 // A unit whose target stands where it can neither walk nor reach nor see it from any point it
 // can walk to gives it up, goes back to Idle, stays there while nothing moves, and takes another
 // target as soon as one comes.

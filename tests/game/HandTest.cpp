@@ -242,6 +242,40 @@ TEST_F(Hand, AUnitLandsOnTheSurfaceAimedAtAndNeverInsideIt) {
     }
 }
 
+// The carry ray of the game's slanted view meets a rock's side as well as its top. Aimed at the
+// side just below the top, a unit may still be put on the top (the top's mesh lies within reach),
+// and then the point used and shown lies on the top, never in the rock below it.
+TEST_F(Hand, ALandingAimedAtARocksSideNearItsTopIsOnTheSurface) {
+    const Vector3 center{4, 1.25f, -9}, size{4, 2.5f, 6};
+    AddBlock("plateau", center, size);
+    const float top = center.y + size.y / 2;
+    const auto inside = [&](const Vector3& p) {
+        return std::abs(p.x - center.x) < size.x / 2 && std::abs(p.z - center.z) < size.z / 2 &&
+               p.y < top - 1e-3f;
+    };
+    int onTop = 0;
+    // Every face of the plateau, from 0.05 to 0.3 below its top.
+    for (float below = 0.05f; below <= 0.3f; below += 0.05f) {
+        for (float along = -0.5f; along <= 0.5f; along += 0.05f) {
+            const Vector3 aimed[] = {
+                {center.x - size.x / 2, top - below, center.z + along * size.z},
+                {center.x + size.x / 2, top - below, center.z + along * size.z},
+                {center.x + along * size.x, top - below, center.z - size.z / 2},
+                {center.x + along * size.x, top - below, center.z + size.z / 2},
+            };
+            for (const Vector3& a : aimed) {
+                const std::optional<Vector3> landing = god->LandingPointFor(a);
+                if (!landing)
+                    continue;
+                EXPECT_FALSE(inside(*landing)) << "aimed at " << ::testing::PrintToString(a) << ", lands at "
+                                               << ::testing::PrintToString(*landing);
+                onTop += landing->y > top - 0.5f ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(onTop, 0) << "some aims at the side near the top land on the top";
+}
+
 // Where the surface aimed at has no room for a unit within reach of the aim (a wall's thin top,
 // the field's outermost strip beyond reach of the navmesh), the release keeps carrying and the
 // marker takes its own colour for as long as the carry point is there.
