@@ -1,5 +1,6 @@
 #include "app/GameRunner.h"
 
+#include <unistd.h>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>

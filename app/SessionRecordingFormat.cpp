@@ -11,6 +11,7 @@
 #include "app/SessionRecording.h"
 #include "platform/files/ContentFile.h"
 #include "platform/log/Log.h"
+#include "platform/math/NumberText.h"
 
 namespace app {
 
@@ -38,12 +39,18 @@ std::vector<Token> Tokens(std::string_view line) {
 
 template <class T>
 bool Read(std::string_view text, T& value, int base = 10) {
-    std::from_chars_result r{};
-    if constexpr (std::is_floating_point_v<T>)
-        r = std::from_chars(text.data(), text.data() + text.size(), value);
-    else
-        r = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        std::optional<T> read;
+        if constexpr (std::is_same_v<T, float>)
+            read = platform::ParseFloat(text);
+        else
+            read = platform::ParseDouble(text);
+        value = read.value_or(value);
+        return read.has_value();
+    } else {
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), value, base);
+        return r.ec == std::errc() && r.ptr == text.data() + text.size();
+    }
 }
 
 }  // namespace

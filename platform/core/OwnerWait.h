@@ -14,12 +14,12 @@
 // co_await). A task that also ends with something else, such as a state's exit, passes that
 // token too. Frame routines need none of this: the scheduler stops them with their component.
 
-#include <coroutine>
 #include <functional>
 #include <variant>
 
 #include "platform/core/Cancellation.h"
 #include "platform/core/Component.h"
+#include "platform/core/Coroutine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Task.h"
 

@@ -17,7 +17,6 @@
 // capturing lambdas: hold objects as Ref<T> and re-check them after each wait (the rules, with an
 // example, are in docs/platform-core.md "Waiting in game code").
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -25,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Coroutine.h"
 #include "platform/core/RoutineFrames.h"
 
 namespace platform {

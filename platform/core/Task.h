@@ -17,7 +17,6 @@
 // Awaiting a task (co_await task) resumes when it ends and rethrows its error. An error that
 // leaves a task nobody awaits goes to the unhandled-error handler, which logs it by default.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "platform/core/Cancellation.h"
+#include "platform/core/Coroutine.h"
 
 namespace platform {
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/files/ContentFile.h"
+#include "platform/math/NumberText.h"
 
 namespace platform {
 namespace {
@@ -44,11 +45,10 @@ public:
     }
 
     double Number(std::string_view token, std::string_view what) const {
-        double value = 0;
-        auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
-        if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(value))
+        const std::optional<double> value = ParseDouble(token);
+        if (!value || !std::isfinite(*value))
             Fail(token, std::string(what) + ": expected a number, got '" + std::string(token) + "'");
-        return value;
+        return *value;
     }
 
 private:

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/math/NumberText.h"
+
 namespace platform {
 
 std::string FormatText(std::string_view format, std::span<const std::string> args);
@@ -20,6 +22,8 @@ template <class T>
 std::string ToText(const T& value) {
     if constexpr (std::is_same_v<T, bool>) {
         return value ? "True" : "False";
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return ShortestText(value);
     } else if constexpr (std::is_arithmetic_v<T>) {
         char buffer[64];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);

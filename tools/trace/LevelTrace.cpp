@@ -8,6 +8,7 @@
 // Run it from the repository root (it reads assets/). Times count from the level's start, as the
 // pointer scripts' do.
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
