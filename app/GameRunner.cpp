@@ -268,9 +268,8 @@ int RunWindowed(const AppOptions& options) {
     PrepareRun(options, game, extras, true);  // after Attach: a replay replaces the window's pointer
     if (options.screenshot.empty())
         OpenSound(world, game.assetsDir());
-    effects::BattleObserver observer(world);
-    effects::BattleSounds sounds(world, observer);
-    effects::BattleFeedback feedback(world, observer);
+    effects::BattleSounds sounds(world);
+    effects::BattleFeedback feedback(world);
     // What stops the game is shown on the error panel (and told once on stderr and in the log);
     // Retry loads the level again from the stored progress.
     bool failed = false;

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "behaviours/RangeAttackStateController.h"
 #include "behaviours/RangeIdleStateController.h"
 #include "platform/core/GameObject.h"
 #include "platform/navigation/components/NavigationSystem.h"
 #include "units/Character.h"
+#include "units/UnitControllers.h"
 
 using platform::Vector3;
 
 namespace approach {
 
 bool Shoots(const Character& unit) {
-    return dynamic_cast<const RangeAttackStateController*>(unit.attackState.Get()) != nullptr;
+    return AttackKindOf(unit) == AttackKind::Ranged;
 }
 
 Vector3 LaunchPointAt(const Vector3& feet, const Vector3& launchOffset, const Vector3& aim) {

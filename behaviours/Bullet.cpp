@@ -1,6 +1,7 @@
 #include "behaviours/Bullet.h"
 
 #include "platform/core/Time.h"
+#include "units/BattleEvents.h"
 #include "units/IAttackable.h"
 
 void Bullet::Fields(platform::Archive& ar) {
@@ -8,6 +9,8 @@ void Bullet::Fields(platform::Archive& ar) {
 }
 
 void Bullet::Launch(IAttackable* target, platform::InlineAction onHit) {
+    // Raised first: a bullet launched at arm's length strikes inside this call.
+    RaiseBattleEvent(world(), {BattleEventKind::BowShot, transform().position()});
     onHitCallback = std::move(onHit);
     platform::Transform* aim = nullptr;
     if (target != nullptr)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/World.h"
+#include "units/BattleEvents.h"
 #include "units/Character.h"
 #include "units/UnitRoster.h"
 
@@ -15,6 +16,10 @@ void KamikadzeAttackState::Fields(platform::Archive& ar) {
 bool KamikadzeAttackState::AttackTarget() {
     Character* unit = owner();
     const platform::Vector3 centre = unit->Position();
+    if (!exploded_) {
+        exploded_ = true;
+        RaiseBattleEvent(world(), {BattleEventKind::Explosion, centre, unit, 0, explosionRange});
+    }
     // A copy: the hits run other units' reactions, and nothing they do may change whom this walk
     // visits.
     const std::vector<platform::Ref<Character>> inPlay = UnitRoster::Of(world()).InPlay();

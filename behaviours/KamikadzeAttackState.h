@@ -22,5 +22,9 @@ public:
 
     void Fields(platform::Archive& ar) override;
     // The explosion; always true.
+    AttackKind kind() const override { return AttackKind::Exploding; }
     bool AttackTarget() override;
+
+private:
+    bool exploded_ = false;  // the blast is told once, even if its bomber outlives it
 };

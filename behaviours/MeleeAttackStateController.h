@@ -7,5 +7,6 @@ class MeleeAttackStateController final : public AttackLoopController {
     SKYHAND_COMPONENT(MeleeAttackStateController)
 
 public:
+    AttackKind kind() const override { return AttackKind::Melee; }
     bool AttackTarget() override;
 };

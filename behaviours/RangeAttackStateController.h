@@ -29,5 +29,6 @@ public:
     std::unique_ptr<Pooling::ObjectPool<Bullet>> pool;
 
     void Fields(platform::Archive& ar) override;
+    AttackKind kind() const override { return AttackKind::Ranged; }
     bool AttackTarget() override;
 };

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "behaviours/KamikadzeAttackState.h"
 #include "game/GameRoot.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/UiLayout.h"
 #include "units/GOD.h"
+#include "units/UnitControllers.h"
 
 namespace effects {
 namespace {
@@ -41,7 +41,7 @@ Color WithAlpha(Color c, float alpha) {
 }
 
 bool IsBomber(const Character& unit) {
-    return dynamic_cast<const KamikadzeAttackState*>(unit.attackState.Get()) != nullptr;
+    return AttackKindOf(unit) == AttackKind::Exploding;
 }
 
 constexpr Color kShadow{0.02f, 0.03f, 0.05f, 0.55f};
@@ -58,13 +58,15 @@ constexpr float kCelebrationSeconds = 1.6f;
 
 }  // namespace
 
-BattleFeedback::BattleFeedback(platform::World& world, BattleObserver& observer) : world_(world) {
-    observer.AddListener([this](const BattleEvent& event) { OnEvent(event); });
+BattleFeedback::BattleFeedback(platform::World& world) : world_(world) {
+    // Subscribed first: the channel's delivery hook is then in place before this one's.
+    listener_ = BattleEvents::Of(world_).Subscribe([this](const BattleEvent& event) { OnEvent(event); });
     hook_ = world_.AddHook(platform::FramePhase::EndFrame, [this] { Update(); });
 }
 
 BattleFeedback::~BattleFeedback() {
     world_.RemoveHook(hook_);
+    BattleEvents::Of(world_).Unsubscribe(listener_);
 }
 
 float BattleFeedback::PlaySpeed() const {

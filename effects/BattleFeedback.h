@@ -1,6 +1,6 @@
 #pragma once
 // What the player sees of the battle beyond the scenes themselves, made afresh every frame into
-// the world's EffectLayer from the observer's events and the state of the hand and the units:
+// the world's EffectLayer from the battle's events and the state of the hand and the units:
 //
 // - the hand: the lifted hero eases up to its carry height, a soft shadow lies on the ground
 //   under it and a ring drawn over everything marks where it would land, green where a release
@@ -18,6 +18,7 @@
 // game never looks at), so a battle goes exactly the same with it as without.
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "effects/BattleEvents.h"
@@ -45,9 +46,9 @@ public:
     static constexpr platform::Color kHostageColor{1.0f, 0.82f, 0.2f, 1};
     static constexpr platform::Color kEnemyPointerColor{1.0f, 0.38f, 0.32f, 1};
 
-    // Listens to `observer`; both must outlive this. Updates at the end of every frame, after the
-    // observer has reported.
-    BattleFeedback(platform::World& world, BattleObserver& observer);
+    // Listens to the world's battle channel; the world must outlive this. Updates at the end of
+    // every frame, after the frame's events were heard.
+    explicit BattleFeedback(platform::World& world);
     ~BattleFeedback();
     BattleFeedback(const BattleFeedback&) = delete;
     BattleFeedback& operator=(const BattleFeedback&) = delete;
@@ -83,6 +84,7 @@ private:
 
     platform::World& world_;
     platform::World::HookId hook_ = 0;
+    BattleEvents::ListenerId listener_ = 0;
     std::vector<Effect> effects_;
     // Each unit's last hit and its death, by object.
     std::unordered_map<std::uint64_t, double> lastHit_;

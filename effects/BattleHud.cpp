@@ -27,8 +27,31 @@ void BattleHud::MakeSegments(int steps) {
     }
 }
 
-void BattleHud::LateUpdate() {
-    const GameRoot* root = platform::World::Current().FindFirstObjectOfType<GameRoot>();
+void BattleHud::OnCreate() {
+    listener_ =
+        BattleEvents::Of(world()).Subscribe([self = platform::Ref<BattleHud>(this)](const BattleEvent& e) {
+            BattleHud* hud = self.Get();
+            if (hud == nullptr)
+                return;
+            switch (e.kind) {
+                case BattleEventKind::StepStarted:
+                case BattleEventKind::StepCleared:
+                case BattleEventKind::UnitDeath:
+                case BattleEventKind::Win:
+                    hud->Refresh();
+                    break;
+                default:
+                    break;
+            }
+        });
+}
+
+void BattleHud::OnDestroy() {
+    BattleEvents::Of(world()).Unsubscribe(listener_);
+}
+
+void BattleHud::Refresh() {
+    const GameRoot* root = world().FindFirstObjectOfType<GameRoot>();
     if (root == nullptr || !root->stateMachine)
         return;
     const int steps = root->GetStepsCount();

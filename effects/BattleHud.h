@@ -1,7 +1,8 @@
 #pragma once
 // The battle's own interface under the level label: a bar of one segment per step of the level
 // (cleared steps filled gold, the one being fought white, those to come dim) and how many
-// enemies of the step are still standing. It reads the game root and writes only its own
+// enemies of the step are still standing. It is redrawn when the battle says something changed
+// (a step started or cleared, a death, the win), reading the game root, and writes only its own
 // interface elements.
 
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
+#include "units/BattleEvents.h"
 
 namespace effects {
 
@@ -34,15 +36,19 @@ public:
         ar("currentColor", currentColor);
         ar("comingColor", comingColor);
     }
-    void LateUpdate() override;
+    // Listens from its creation on, so it hears the level's start in the same frame.
+    void OnCreate() override;
+    void OnDestroy() override;
 
     // The segments made so far (none before the level has started).
     const std::vector<platform::Ref<platform::Image>>& segments() const { return segments_; }
 
 private:
     void MakeSegments(int steps);
+    void Refresh();
 
     std::vector<platform::Ref<platform::Image>> segments_;
+    BattleEvents::ListenerId listener_ = 0;
 };
 
 }  // namespace effects

@@ -19,6 +19,7 @@
 #include "platform/ui/TextFormat.h"
 #include "ui/ResultWindow.h"
 #include "ui/TapToStart.h"
+#include "units/BattleEvents.h"
 #include "units/Character.h"
 #include "units/HpRestoreSystem.h"
 #include "units/UnitRoster.h"
@@ -143,9 +144,13 @@ void GameRoot::ConfigureMachine() {
     // The routines are dropped on purpose: they run on by themselves, and an error leaving one
     // goes to the task error handler.
     m.Configure(GameStates::Win).Permit(GameTriggers::Restart, GameStates::RestartState).OnEnter([this] {
+        // A level is won when the last enemy of its last step falls.
+        RaiseBattleEvent(world(), {BattleEventKind::LastKill});
+        RaiseBattleEvent(world(), {BattleEventKind::Win});
         ShowWinAfterDelay();
     });
     m.Configure(GameStates::Lose).Permit(GameTriggers::Restart, GameStates::RestartState).OnEnter([this] {
+        RaiseBattleEvent(world(), {BattleEventKind::Lose});
         ShowLoseAfterDelay();
     });
     m.Configure(GameStates::RestartState)
@@ -190,6 +195,7 @@ void GameRoot::StartLevel() {
     SetCharacters(step_units::Choose(world(), levelData, currentStep_, false));
     const CharacterList units = Characters();
     step_units::Wake(units);
+    RaiseBattleEvent(world(), {.kind = BattleEventKind::StepStarted, .step = currentStep_});
 
     std::vector<Character*> playerSide;
     for (const Ref<Character>& unit : units) {

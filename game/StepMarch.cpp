@@ -9,6 +9,7 @@
 #include "platform/core/OwnerWait.h"
 #include "platform/core/World.h"
 #include "platform/navigation/components/NavigationAgent.h"
+#include "units/BattleEvents.h"
 #include "units/Character.h"
 
 using platform::Ref;
@@ -36,6 +37,7 @@ Task GameRoot::MoveToNextStep() {
         Fire(GameTriggers::Win);
         co_return;
     }
+    RaiseBattleEvent(world(), {.kind = BattleEventKind::StepCleared, .step = currentStep_});
     // Copies: the catalogue entry is kept for the run, but nothing here should depend on that.
     const LevelData level = *LevelBuilder::CurrentLevelData();
     const StepData prevStepData = level.stepData[static_cast<std::size_t>(currentStep_ - 1)];
@@ -76,5 +78,6 @@ Task GameRoot::MoveToNextStep() {
     SetCharacters(step_units::Choose(world(), level, currentStep_, true));
     // Heroes are awake already; this wakes the new step's enemies and hostages.
     step_units::Wake(Characters());
+    RaiseBattleEvent(world(), {.kind = BattleEventKind::StepStarted, .step = currentStep_});
     Fire(GameTriggers::NextStepLoaded);
 }

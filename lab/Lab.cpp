@@ -22,6 +22,7 @@
 #include "lab/WorkerPool.h"
 #include "lab/players/PlayerModel.h"
 #include "levels/LevelBuilder.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/input/PointerScript.h"
 
 namespace lab {
@@ -208,18 +209,6 @@ private:
     std::size_t lastTenth_ = 0;
 };
 
-void WriteFile(const fs::path& file, const std::string& text) {
-    const fs::path temporary = file.string() + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary);
-        out << text;
-        out.flush();
-        if (!out)
-            throw std::runtime_error(file.string() + ": cannot be written");
-    }
-    fs::rename(temporary, file);
-}
-
 std::string JoinCommand(int argc, const char* const* argv) {
     std::string command = "skyhand";
     for (int i = 0; i < argc; ++i)
@@ -236,7 +225,7 @@ int Publish(std::vector<AttemptResult> attempts, const LabOptions& options, cons
     std::string lines;
     for (const AttemptResult& a : attempts)
         lines += ToJsonLine(a) + "\n";
-    WriteFile(out / "attempts.jsonl", lines);
+    platform::WriteFileAtomically(out / "attempts.jsonl", lines);
 
     std::set<int> levels;
     for (const AttemptResult& a : attempts)
@@ -245,7 +234,7 @@ int Publish(std::vector<AttemptResult> attempts, const LabOptions& options, cons
     for (int level : levels)
         maps.push_back(ReadLevelMap(level, assets, Scratch("map")));
     const ReportInfo info{command, out.string(), options.assets};
-    WriteFile(out / "report.html", RenderReport(attempts, maps, info));
+    platform::WriteFileAtomically(out / "report.html", RenderReport(attempts, maps, info));
 
     // The summary: one line per level, then the totals.
     int failed = 0, stalemates = 0;

@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/navigation/components/NavigationAgent.h"
 #include "platform/render/MeshRenderer.h"
+#include "units/BattleEvents.h"
 #include "units/CharacterNavigator.h"
 #include "units/UnitControllers.h"
 #include "units/UnitPresentation.h"
@@ -93,6 +94,7 @@ bool Character::Hit(float amount, Character* sender) {
     if (!isAlive_)
         return false;
     health_ -= amount;
+    RaiseHit(amount, sender);
     if (TakeDamageEvent.HasListeners())
         TakeDamageEvent.Invoke(amount, sender);
     if (health_ <= 0) {
@@ -100,6 +102,19 @@ bool Character::Hit(float amount, Character* sender) {
         Fire(UnitTrigger::Die);
     }
     return true;
+}
+
+void Character::RaiseHit(float amount, const Character* sender) {
+    switch (sender != nullptr ? AttackKindOf(*sender) : AttackKind::Melee) {
+        case AttackKind::Melee:
+            RaiseBattleEvent(world(), {BattleEventKind::SwordHit, Position(), this, amount});
+            break;
+        case AttackKind::Ranged:
+            RaiseBattleEvent(world(), {BattleEventKind::ArrowHit, Position(), this, amount});
+            break;
+        case AttackKind::Exploding:
+            break;  // one blast however many it hits: the bomber raises it
+    }
 }
 
 bool Character::IsTargetInRangeOfAttack() const {
@@ -207,6 +222,9 @@ void Character::BuildMachine() {
 
 void Character::ClearHostageFlag() {
     IsHostage = false;
+    // Leaving Hostage alive is being freed; a hostage killed leaves it for Death.
+    if (isAlive_)
+        RaiseBattleEvent(world(), {BattleEventKind::HostageFreed, Position(), this});
 }
 
 void Character::ClearTarget() {
@@ -251,6 +269,7 @@ void Character::PutDown() {
 }
 
 void Character::Die() {
+    RaiseBattleEvent(world(), {BattleEventKind::UnitDeath, Position(), this});
     if (CharacterNavigator* navigator = Navigator.Get())
         navigator->SetTarget(nullptr);
     unit_presentation::SetAnimationTrigger(*this, "Die");

@@ -124,6 +124,8 @@ private:
     void Lift();
     void PutDown();
     void Die();
+    // The battle event of a hit from `sender`, by the kind of its attack.
+    void RaiseHit(float amount, const Character* sender);
 
     float health_ = 100.0f;
     bool isAlive_ = true;

@@ -12,6 +12,7 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/components/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
+#include "units/BattleEvents.h"
 
 using platform::Vector3;
 namespace physics = platform::physics;
@@ -56,6 +57,7 @@ void GOD::TryPick(const physics::Ray& pointerRay) {
         return;
     unit->Fire(UnitTrigger::GodStart);
     target = unit;
+    RaiseBattleEvent(world(), {BattleEventKind::Lift, unit->Position(), unit});
     agentHeld_ = false;
     landing_.reset();
     ShowAim(true);
@@ -123,6 +125,7 @@ void GOD::TryPutDown(const physics::Ray& carryRay) {
     agentHeld_ = false;
     unit.Fire(UnitTrigger::GodStop);
     target = nullptr;
+    RaiseBattleEvent(world(), {BattleEventKind::Drop, landing, &unit});
     landing_.reset();
     ShowAim(false);
     if (platform::ParticleEffect* effect = putDownVfx.Get()) {

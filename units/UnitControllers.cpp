@@ -103,3 +103,8 @@ platform::Routine BaseIdleStateController::SearchUntilFound(float interval) {
             co_return;
     }
 }
+
+AttackKind AttackKindOf(const Character& unit) {
+    const BaseAttackStateController* attack = unit.attackState.Get();
+    return attack != nullptr ? attack->kind() : AttackKind::Melee;
+}

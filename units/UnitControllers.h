@@ -84,11 +84,25 @@ private:
     std::shared_ptr<ExitData> exitData_;
 };
 
+// How a unit's attack strikes: what its hits look and sound like, where it stands to attack, how
+// the lab's players judge it.
+enum class AttackKind {
+    Melee,      // a blade, from beside its target
+    Ranged,     // arrows, from a distance
+    Exploding,  // one blast that hits everything within its reach, the bomber included
+};
+
 class BaseAttackStateController : public platform::Component, public Tessark::StateMachine::IStateController {
 public:
+    // Each kind of attack says which it is; an attack that does not strikes with a blade.
+    virtual AttackKind kind() const { return AttackKind::Melee; }
+
     Character* owner() const { return owner_.Get(); }
     void SetOwner(Character* unit);
 
 private:
     platform::Ref<Character> owner_;
 };
+
+// The kind of `unit`'s attack; a blade for a unit without an attack controller.
+AttackKind AttackKindOf(const Character& unit);

@@ -78,8 +78,7 @@ struct Level8 {
         config.paceToWallClock = false;
         desktop.Open(config);
         desktop.Attach(session->world());
-        observer = std::make_unique<effects::BattleObserver>(session->world());
-        feedback = std::make_unique<effects::BattleFeedback>(session->world(), *observer);
+        feedback = std::make_unique<effects::BattleFeedback>(session->world());
         session->Start();
         for (int i = 0; i < 150; ++i) {  // the sides have met
             session->world().Step();
@@ -89,7 +88,6 @@ struct Level8 {
     std::filesystem::path dir;
     std::unique_ptr<app::GameSession> session;
     platform::desktop::DesktopRunner desktop;
-    std::unique_ptr<effects::BattleObserver> observer;
     std::unique_ptr<effects::BattleFeedback> feedback;
 };
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "behaviours/KamikadzeAttackState.h"
-#include "behaviours/RangeAttackStateController.h"
 #include "game/GameRoot.h"
 #include "lab/UnitFacts.h"
 #include "platform/camera/Camera.h"
@@ -11,6 +9,7 @@
 #include "platform/input/Screen.h"
 #include "units/Character.h"
 #include "units/GOD.h"
+#include "units/UnitControllers.h"
 
 namespace lab {
 namespace {
@@ -46,11 +45,11 @@ bool IsLivingEnemy(const Character& unit) {
 }
 
 bool IsArcher(const Character& unit) {
-    return dynamic_cast<const RangeAttackStateController*>(unit.attackState.Get()) != nullptr;
+    return AttackKindOf(unit) == AttackKind::Ranged;
 }
 
 bool IsBomber(const Character& unit) {
-    return dynamic_cast<const KamikadzeAttackState*>(unit.attackState.Get()) != nullptr;
+    return AttackKindOf(unit) == AttackKind::Exploding;
 }
 
 platform::Vector3 BodyPoint(const Character& unit) {

@@ -1,6 +1,5 @@
 #include "platform/navigation/NavMeshBake.h"
 
-#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -9,11 +8,8 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "DetourNavMesh.h"
+#include "platform/files/AtomicFile.h"
 
 namespace platform {
 namespace {
@@ -205,48 +201,11 @@ void WriteBake(const std::filesystem::path& file, const NavBake& bake) {
     header.config = bake.config;
     header.tileBytes = bake.tile.size();
 
-    const std::filesystem::path folder =
-        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        throw std::runtime_error(
-            Describe(file, std::string("cannot create a temporary file: ") + std::strerror(errno)));
-    const auto writeAll = [fd](const void* data, std::size_t size) {
-        const auto* p = static_cast<const char*>(data);
-        while (size > 0) {
-            const ssize_t n = ::write(fd, p, size);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            p += n;
-            size -= static_cast<std::size_t>(n);
-        }
-        return true;
-    };
-    const bool written = writeAll(&header, sizeof header) && writeAll(bake.tile.data(), bake.tile.size());
-    const int writeError = errno;
-    const bool synced = written && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!synced) {
-        ::unlink(temporary.c_str());
-        throw std::runtime_error(
-            Describe(file, std::string("cannot write it: ") + std::strerror(writeError)));
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(temporary.c_str(), 0644 & ~mask);
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        const int renameError = errno;
-        ::unlink(temporary.c_str());
-        throw std::runtime_error(
-            Describe(file, std::string("cannot move it into place: ") + std::strerror(renameError)));
-    }
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    std::string bytes(sizeof header + bake.tile.size(), '\0');
+    std::memcpy(bytes.data(), &header, sizeof header);
+    if (!bake.tile.empty())
+        std::memcpy(bytes.data() + sizeof header, bake.tile.data(), bake.tile.size());
+    WriteFileAtomically(file, bytes);
 }
 
 std::shared_ptr<const NavBake> NavBakeCache::Find(std::uint64_t hash) {

@@ -1,5 +1,6 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/EventChannel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
@@ -49,6 +50,7 @@ void Button::Click() {
     const auto listeners = listeners_;
     for (const auto& listener : listeners)
         listener();
+    EventChannel<ButtonClicked>::Of(world()).Raise({this});
 }
 
 }  // namespace platform

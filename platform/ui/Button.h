@@ -15,6 +15,14 @@
 
 namespace platform {
 
+class Button;
+
+// Raised into the world's EventChannel<ButtonClicked> at every click, after the button's own
+// listeners: what the interface's sounds hear.
+struct ButtonClicked {
+    Ref<Button> button;
+};
+
 // A button bound to nothing callable.
 class ButtonBindingError : public std::runtime_error {
 public:

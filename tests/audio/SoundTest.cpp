@@ -1,6 +1,6 @@
-// Every battle event's sound played through SDL_mixer on SDL's dummy driver, the final mix read
-// back as it is made: each one sounds, none clips, muting silences everything, and the mute
-// setting is still there after a restart.
+// Every battle event's sound and the click's played through SDL_mixer on SDL's dummy driver, the final mix
+// read back as it is made: each one sounds, none clips, muting silences everything, and the mute setting is
+// still there after a restart.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,6 @@
 
 namespace {
 
-using effects::BattleEventKind;
 using namespace std::chrono_literals;
 
 // The final mix, gathered on the mixer's thread.
@@ -80,10 +79,19 @@ protected:
     MixRecord mix_;
 };
 
-class EventSound : public Sound, public ::testing::WithParamInterface<BattleEventKind> {};
+// A sound by the name of what plays it: a battle event's kind, or "Button".
+struct Played {
+    std::string_view what;
+    std::string_view sound;
+};
+Played OfEvent(BattleEventKind kind) {
+    return {ToString(kind), effects::SoundFor(kind)};
+}
+
+class EventSound : public Sound, public ::testing::WithParamInterface<Played> {};
 
 TEST_P(EventSound, SoundsAtFullVolumeWithoutClipping) {
-    const std::string_view name = effects::SoundFor(GetParam());
+    const std::string_view name = GetParam().sound;
     ASSERT_FALSE(name.empty());
     mixer_->SetVolume(1);
     mixer_->Play(name);
@@ -94,14 +102,15 @@ TEST_P(EventSound, SoundsAtFullVolumeWithoutClipping) {
     EXPECT_LT(peak, 32767) << name << " reaches full scale: it clips";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryEvent, EventSound,
-                         ::testing::Values(BattleEventKind::Lift, BattleEventKind::Drop,
-                                           BattleEventKind::SwordHit, BattleEventKind::BowShot,
-                                           BattleEventKind::ArrowHit, BattleEventKind::Explosion,
-                                           BattleEventKind::UnitDeath, BattleEventKind::HostageFreed,
-                                           BattleEventKind::Win, BattleEventKind::Lose,
-                                           BattleEventKind::Button),
-                         [](const auto& test) { return std::string(effects::ToString(test.param)); });
+INSTANTIATE_TEST_SUITE_P(
+    EveryEvent, EventSound,
+    ::testing::Values(OfEvent(BattleEventKind::Lift), OfEvent(BattleEventKind::Drop),
+                      OfEvent(BattleEventKind::SwordHit), OfEvent(BattleEventKind::BowShot),
+                      OfEvent(BattleEventKind::ArrowHit), OfEvent(BattleEventKind::Explosion),
+                      OfEvent(BattleEventKind::UnitDeath), OfEvent(BattleEventKind::HostageFreed),
+                      OfEvent(BattleEventKind::Win), OfEvent(BattleEventKind::Lose),
+                      Played{"Button", effects::kButtonSound}),
+    [](const auto& test) { return std::string(test.param.what); });
 
 TEST_F(Sound, MutedPlaysNothingAndUnmutingSoundsAgain) {
     mixer_->SetVolume(1);

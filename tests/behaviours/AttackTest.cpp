@@ -153,8 +153,12 @@ TEST_F(Fixture, ABulletLaunchedCloserThanATenthHitsInsideLaunchBeforeTheShotIsSh
                        " attack triggers " + std::to_string(archer.Animator->TriggerCount("Attack")) +
                        " bullets waiting " + std::to_string(shooter.pool->InactiveCount()));
     });
+    std::vector<BattleEventKind> heard;
+    BattleEvents::Of(world).Subscribe([&](const BattleEvent& e) { heard.push_back(e.kind); });
     ASSERT_TRUE(StepUntil([&] { return !seen.empty(); }, 20));
     const auto shotFrame = Time::frameCount();
+    // The shot is heard though it never flew a frame, and before the hit it made.
+    EXPECT_EQ(heard, (std::vector<BattleEventKind>{BattleEventKind::BowShot, BattleEventKind::ArrowHit}));
     EXPECT_EQ(seen, (std::vector<std::string>{"archer frame " + std::to_string(shotFrame) +
                                               " attack triggers 0 bullets waiting 0"}));
     EXPECT_EQ(archer.Animator->TriggerCount("Attack"), 1u);

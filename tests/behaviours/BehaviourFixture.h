@@ -25,6 +25,7 @@
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
 #include "tests/support/UnitKit.h"
+#include "units/BattleEvents.h"
 #include "units/Character.h"
 #include "units/CharacterNavigator.h"
 #include "units/UnitRoster.h"

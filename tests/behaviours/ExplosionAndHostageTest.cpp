@@ -1,5 +1,6 @@
 // The exploding attack and the hostage's rescue watch.
 
+#include <algorithm>
 #include <cctype>
 
 #include "BehaviourFixture.h"
@@ -43,6 +44,8 @@ TEST_F(Fixture, AnExplosionKillsEveryLivingUnitWithinRangeOfEitherSideAndItself)
     int hitsOnTheFallen = 0;
     fallen.TakeDamageEvent.Subscribe([&](float, Character*) { ++hitsOnTheFallen; });
     const std::size_t objectsBefore = scene.roots().size();
+    std::vector<BattleEvent> heard;
+    BattleEvents::Of(world).Subscribe([&](const BattleEvent& e) { heard.push_back(e); });
 
     bomber.attackCountdown = 100;  // no cooldown holds the explosion back
     bomber.Init();                 // finds the target 1 away and goes off at once
@@ -66,6 +69,19 @@ TEST_F(Fixture, AnExplosionKillsEveryLivingUnitWithinRangeOfEitherSideAndItself)
     EXPECT_NEAR(effect.transform().eulerAngles().y, 90, 1e-3);
     world.Step();
     EXPECT_EQ(effect.GetComponent<ParticleEffect>()->PlayCount(), 1u);
+    // One blast is heard, with its reach, however many it hit; then the deaths, the bomber's
+    // among them; no hit of its own for each victim.
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard[0].kind, BattleEventKind::Explosion);
+    EXPECT_EQ(heard[0].unit.Get(), &bomber);
+    EXPECT_FLOAT_EQ(heard[0].radius, 3);
+    EXPECT_EQ(heard[0].position, Vector3(0, 0, 0));
+    const auto deaths = std::count_if(heard.begin(), heard.end(), [](const BattleEvent& e) {
+        return e.kind == BattleEventKind::UnitDeath;
+    });
+    EXPECT_EQ(deaths, static_cast<long>(heard.size()) - 1) << "only the blast and deaths";
+    const auto victims = std::count_if(placed.begin(), placed.end(), [](const Placed& p) { return p.dies; });
+    EXPECT_EQ(deaths, victims + 1);
     world.StepFrames(120);
     EXPECT_EQ(scene.roots().size(), objectsBefore + 1) << "one explosion, and the effect stays";
 }

@@ -75,14 +75,12 @@ protected:
         auto pointer = std::make_unique<TestPointer>();
         pointer_ = pointer.get();
         world().Service<PointerInput>().SetProvider(std::move(pointer));
-        observer_ = std::make_unique<effects::BattleObserver>(world());
-        feedback_ = std::make_unique<effects::BattleFeedback>(world(), *observer_);
+        feedback_ = std::make_unique<effects::BattleFeedback>(world());
         session_->Start();
         Frames(20);
     }
     void TearDown() override {
         feedback_.reset();
-        observer_.reset();
         desktop_.Close();
         session_.reset();
         std::filesystem::remove_all(dir_);
@@ -137,7 +135,6 @@ protected:
     desktop::RgbaImage image_;
     TestPointer* pointer_ = nullptr;
     int pictures_ = 0;
-    std::unique_ptr<effects::BattleObserver> observer_;
     std::unique_ptr<effects::BattleFeedback> feedback_;
 };
 

@@ -1,7 +1,7 @@
 // What the player sees and hears of a battle is read off the game without changing it: a level
-// played with the battle observer, its sounds and its visual feedback (damage numbers made in the
-// scenes included) goes through exactly the same states, frame by frame, as without, and the
-// observer reports every kind of event the level holds.
+// played with a listener on the battle channel, its sounds and its visual feedback (damage numbers
+// made in the scenes included) goes through exactly the same states, frame by frame, as without,
+// and the channel carries every kind of event the level holds.
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,6 @@
 namespace e2e {
 namespace {
 
-using effects::BattleEventKind;
-
 struct Played {
     std::vector<std::uint64_t> hashes;  // the game's state after every frame
     std::multiset<BattleEventKind> events;
@@ -33,15 +31,13 @@ struct Played {
 // Plays `level` with `script` (or waiting) until it is won or lost, optionally watched.
 Played Play(int level, const std::optional<std::filesystem::path>& script, bool watched) {
     E2eGame game(level);
-    std::unique_ptr<effects::BattleObserver> observer;
     std::unique_ptr<effects::BattleSounds> sounds;
     std::unique_ptr<effects::BattleFeedback> feedback;
     Played played;
     if (watched) {
-        observer = std::make_unique<effects::BattleObserver>(game.world());
-        sounds = std::make_unique<effects::BattleSounds>(game.world(), *observer);
-        feedback = std::make_unique<effects::BattleFeedback>(game.world(), *observer);
-        observer->AddListener([&](const effects::BattleEvent& e) { played.events.insert(e.kind); });
+        sounds = std::make_unique<effects::BattleSounds>(game.world());
+        feedback = std::make_unique<effects::BattleFeedback>(game.world());
+        BattleEvents::Of(game.world()).Subscribe([&](const BattleEvent& e) { played.events.insert(e.kind); });
     }
     GameRoot& root = game.Start();
     if (script)
@@ -84,7 +80,7 @@ TEST(Presentation, AWonLevelGoesTheSameWithItsEffectsAndReportsEveryKindOfEvent)
          {BattleEventKind::Lift, BattleEventKind::Drop, BattleEventKind::SwordHit, BattleEventKind::BowShot,
           BattleEventKind::ArrowHit, BattleEventKind::Explosion, BattleEventKind::UnitDeath,
           BattleEventKind::HostageFreed, BattleEventKind::LastKill, BattleEventKind::Win})
-        EXPECT_GT(watched.events.count(kind), 0u) << "no " << effects::ToString(kind) << " event";
+        EXPECT_GT(watched.events.count(kind), 0u) << "no " << ToString(kind) << " event";
     EXPECT_EQ(watched.events.count(BattleEventKind::Lift), watched.events.count(BattleEventKind::Drop));
     EXPECT_EQ(watched.events.count(BattleEventKind::Win), 1u);
     EXPECT_EQ(watched.events.count(BattleEventKind::Lose), 0u);

@@ -1,16 +1,14 @@
 #include "platform/backends/desktop/Screenshot.h"
 
-#include <fcntl.h>
 #include <stb_image_write.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
 #include "platform/backends/gl/Gl.h"
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "platform/backends/desktop/DesktopError.h"
+#include "platform/files/AtomicFile.h"
 
 namespace platform::desktop {
 namespace {
@@ -24,25 +22,6 @@ void AppendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(context);
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     out->insert(out->end(), bytes, bytes + size);
-}
-
-bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-mode_t CurrentUmask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
 }
 
 }  // namespace
@@ -77,32 +56,10 @@ void WritePng(const std::filesystem::path& file, const RgbaImage& image) {
                                image.width * 4) == 0)
         Fail(file, "PNG encoding failed", 0);
 
-    const std::filesystem::path folder =
-        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        Fail(file, "cannot create a temporary file in " + folder.string(), errno);
-    const bool written = WriteAll(fd, png);
-    const int writeError = errno;
-    const bool synced = written && ::fsync(fd) == 0;
-    const int syncError = errno;
-    ::close(fd);
-    if (!written || !synced) {
-        ::unlink(temporary.c_str());
-        Fail(file, written ? "cannot flush it to disk" : "short write", written ? syncError : writeError);
-    }
-    // mkstemp makes the file private; a screenshot is an ordinary file.
-    ::chmod(temporary.c_str(), 0644 & ~CurrentUmask());
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        Fail(file, "cannot move it into place", error);
-    }
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    try {
+        WriteFileAtomically(file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    } catch (const FileWriteError& e) {
+        throw DesktopError(std::string("cannot write screenshot ") + e.what());
     }
 }
 
