@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/core/World.h"
+#include "platform/ui/ModalWindows.h"
 #include "ui/GameFlowRequests.h"
 
 void ResultWindow::ShowWin() {
@@ -18,8 +20,14 @@ void ResultWindow::Show(bool won) {
     if (platform::GameObject* part = win.Get())
         part->SetActive(won);
     gameObject().SetActive(true);
+    world().Service<platform::ModalWindows>().SetUp(kModalName, true);
     if (platform::TextLabel* title = headerLabel.Get())
         title->text = std::string(won ? kWinTitle : kLoseTitle);
+}
+
+void ResultWindow::OnDestroy() {
+    if (platform::ModalWindows* modals = world().FindService<platform::ModalWindows>())
+        modals->SetUp(kModalName, false);
 }
 
 void ResultWindow::OnNextButtonClick() {

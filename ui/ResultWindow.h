@@ -2,7 +2,7 @@
 // The window shown once a level is won or lost; its own object is the window. Its button is
 // bound in the scene to OnNextButtonClick, which restarts the game: on the next level after a
 // win, on the same level after a loss. Code never hides the window: the restart reloads the
-// scenes.
+// scenes. While shown it is one of the world's ModalWindows, until its scene goes.
 
 #include <string_view>
 
@@ -16,6 +16,7 @@ class ResultWindow final : public platform::Component {
 public:
     static constexpr std::string_view kWinTitle = "Level\ncompleted";
     static constexpr std::string_view kLoseTitle = "Level\nfailed";
+    static constexpr std::string_view kModalName = "result window";
 
     void Fields(platform::Archive& ar) override {
         ar("win", win);
@@ -27,6 +28,7 @@ public:
     void ShowLose();
     // Bound to the window's button by name (see RegisterScreenButtonMethods).
     void OnNextButtonClick();
+    void OnDestroy() override;
 
     // --- editor fields ---
     platform::Ref<platform::GameObject> win;

@@ -9,6 +9,7 @@
 #include "DesktopTestScene.h"
 #include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
+#include "platform/ui/ModalWindows.h"
 
 namespace desktop_test {
 namespace {
@@ -44,6 +45,7 @@ TEST_F(WindowKeys, EscapeOpensThePauseMenuOverADimmedGameAndClosesIt) {
     PushKey(SDLK_ESCAPE);
     ASSERT_TRUE(runner.PumpEvents());
     EXPECT_TRUE(runner.Paused());
+    EXPECT_TRUE(world.Service<ModalWindows>().IsUp(ModalWindows::kPauseMenu)) << "the game sees it too";
     runner.Render(world);  // the application does not step the world while paused
     const desktop::RgbaImage paused = runner.CaptureFrame();
 
@@ -64,6 +66,7 @@ TEST_F(WindowKeys, EscapeOpensThePauseMenuOverADimmedGameAndClosesIt) {
     PushKey(SDLK_ESCAPE);
     runner.PumpEvents();
     EXPECT_FALSE(runner.Paused());
+    EXPECT_FALSE(world.Service<ModalWindows>().AnyUp());
     world.Step();
     EXPECT_FALSE(platform::Input::GetPointerDown());
     EXPECT_FALSE(platform::Input::GetPointerHeld());

@@ -8,6 +8,7 @@
 #include "effects/RegisterEffects.h"
 #include "platform/render/ShaderGlobals.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModalWindows.h"
 #include "tests/game/GameFixture.h"
 #include "ui/HpBar.h"
 
@@ -86,6 +87,16 @@ TEST_P(ResultWindowParts, LastShowDecidesThePartAndTheTitle) {
     EXPECT_EQ(winPart->activeSelf(), won);
     EXPECT_EQ(losePart->activeSelf(), !won);
     EXPECT_EQ(header->text, won ? "Level\ncompleted" : "Level\nfailed");
+    EXPECT_TRUE(world.Service<ModalWindows>().IsUp(ResultWindow::kModalName));
+}
+
+TEST_F(GameFixture, TheResultWindowTakesThePointerFromShownUntilItsSceneGoes) {
+    MakeMain();
+    EXPECT_FALSE(world.Service<ModalWindows>().AnyUp()) << "hidden until the level ends";
+    window->ShowWin();
+    ASSERT_TRUE(world.Service<ModalWindows>().AnyUp());
+    world.UnloadScene(mainScene);
+    EXPECT_FALSE(world.Service<ModalWindows>().AnyUp()) << "a reload must not leave the hand blocked";
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, ResultWindowParts,

@@ -29,6 +29,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/EffectLayer.h"
 #include "platform/ui/ButtonPresses.h"
+#include "platform/ui/ModalWindows.h"
 #include "platform/ui/UiLayout.h"
 
 namespace platform::desktop {
@@ -165,7 +166,16 @@ bool DesktopRunner::PumpEvents() {
             d.feed->Handle(event);
         }
     }
+    MarkModalWindows();
     return !d.quit;
+}
+
+void DesktopRunner::MarkModalWindows() {
+    if (impl_->world == nullptr)
+        return;
+    ModalWindows& modals = impl_->world->Service<ModalWindows>();
+    modals.SetUp(ModalWindows::kPauseMenu, impl_->pause.IsOpen());
+    modals.SetUp(ModalWindows::kErrorPanel, impl_->error.IsOpen());
 }
 
 bool DesktopRunner::Paused() const {
@@ -268,6 +278,7 @@ void DesktopRunner::Render(World& world) {
             DrawHandCursor(*ImGui::GetForegroundDrawList(), pointer, Vector2(display.x, display.y));
     }
     d.imgui.Render();
+    MarkModalWindows();  // a button may have closed one
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.id());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -16,7 +16,8 @@
 // debug overlay, Esc opens and closes the pause menu, F11 switches between a window and full
 // screen, M turns the sound off and on, F12 saves the frame into the configured screenshot
 // folder. While the pause menu is open (Paused()), the application does not step the world:
-// game time stands still and presses go to the menu, not the game.
+// game time stands still and presses go to the menu, not the game. The attached world's
+// ModalWindows (platform/ui) show the pause menu and the error panel while they are open.
 
 #include <filesystem>
 #include <memory>
@@ -88,6 +89,8 @@ public:
 
 private:
     void SaveNumberedScreenshot();
+    // The attached world's ModalWindows follow the pause menu and the error panel.
+    void MarkModalWindows();
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
