@@ -122,6 +122,12 @@ void MovingStateController::GiveUp(Character& unit, IAttackable& target) {
     redirectedFor_ = nullptr;
     if (BaseIdleStateController* idle = unit.idleState.Get())
         idle->LeaveOut(target);
-    // Idle's entry stops following; its search starts over without this target.
+    // The unit stops where it stands: walking on towards the point it was heading for would take
+    // it somewhere it did not choose, from where its searches would judge the case anew.
+    if (CharacterNavigator* navigator = unit.Navigator.Get())
+        navigator->SetTarget(nullptr);
+    if (platform::NavigationAgent* agent = unit.Agent.Get())
+        agent->ResetPath();
+    // Idle's search starts over without this target.
     unit.Fire(UnitTrigger::TargetUnreachable);
 }

@@ -6,8 +6,8 @@
 // follow would only take the unit to the end of a partial path, which need not be in range. The
 // watch then heads the unit for the nearest point it can walk to from which it can attack (see
 // ApproachPoint.h), and gives the target up (TargetUnreachable, back to Idle) when there is none,
-// or when it stays stuck short of that point. A target given up is left out of the unit's searches
-// until it or the unit moves.
+// or when it stays stuck short of that point; it then stops where it stands. A target given up is
+// left out of the unit's searches until it moves or the unit is carried.
 
 #include <memory>
 

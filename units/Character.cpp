@@ -250,6 +250,8 @@ void Character::AdoptFoundTarget(Tessark::StateMachine::ITransition<UnitState, U
 
 void Character::Lift() {
     CurrentTarget = nullptr;
+    if (BaseIdleStateController* idle = idleState.Get())
+        idle->ForgetLeftOut();
     if (CharacterNavigator* navigator = Navigator.Get())
         navigator->SetTarget(nullptr);
     if (platform::NavigationAgent* agent = Agent.Get())

@@ -55,30 +55,25 @@ void BaseIdleStateController::OwnerOnTakeDamageEvent(float, Character* sender) {
 }
 
 void BaseIdleStateController::LeaveOut(IAttackable& given) {
-    const Character* unit = owner();
-    if (unit == nullptr)
+    if (owner() == nullptr)
         return;
     for (LeftOut& entry : leftOut_) {
         if (entry.target.Get() == &given) {
-            entry = {platform::Ref<IAttackable>(&given), given.transform().position(), unit->Position()};
+            entry.targetAt = given.transform().position();
             return;
         }
     }
-    leftOut_.push_back({platform::Ref<IAttackable>(&given), given.transform().position(), unit->Position()});
+    leftOut_.push_back({platform::Ref<IAttackable>(&given), given.transform().position()});
 }
 
 bool BaseIdleStateController::IsLeftOut(const IAttackable& candidate) {
-    const Character* unit = owner();
-    if (unit == nullptr)
-        return false;
     bool found = false;
     std::erase_if(leftOut_, [&](const LeftOut& entry) {
         const IAttackable* target = entry.target.Get();
         if (target == nullptr)
             return true;
         const bool moved =
-            platform::math::Distance(target->transform().position(), entry.targetAt) > kLeaveOutDistance ||
-            platform::math::Distance(unit->Position(), entry.ownerAt) > kLeaveOutDistance;
+            platform::math::Distance(target->transform().position(), entry.targetAt) > kLeaveOutDistance;
         if (!moved && target == &candidate)
             found = true;
         return moved;

@@ -37,11 +37,15 @@ public:
     virtual Character* ChooseTarget() { return nullptr; }
 
     // A target the unit gave up because it could walk to no point to attack it from. The
-    // searches leave it out until it or the unit has moved more than kLeaveOutDistance, so the
-    // unit does not go back and forth between Idle and Moving over it.
+    // searches leave it out until something the unit did not do itself changes the case: the
+    // target moves more than kLeaveOutDistance, or the unit is carried (ForgetLeftOut). A unit
+    // walking or being pushed about does not let it back in, so the unit does not go back and
+    // forth between Idle and Moving over it.
     static constexpr float kLeaveOutDistance = 0.5f;
     void LeaveOut(IAttackable& given);
     bool IsLeftOut(const IAttackable& candidate);
+    // The unit was lifted: wherever it is put down, every target is worth a look again.
+    void ForgetLeftOut() { leftOut_.clear(); }
 
 protected:
     // The search routine: a pass at once, then one every `interval` seconds of game time, until a
@@ -55,7 +59,6 @@ private:
     struct LeftOut {
         platform::Ref<IAttackable> target;
         platform::Vector3 targetAt;
-        platform::Vector3 ownerAt;
     };
 
     platform::Ref<Character> owner_;

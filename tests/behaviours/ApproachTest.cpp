@@ -1,6 +1,8 @@
 // Approaching a target that no complete path reaches: a plateau 2.5 high at x 4..8, z 9..15,
 // with a unit standing on it at (6, 2.5, 12), like the shipped plateau archers.
 
+#include <algorithm>
+
 #include "BehaviourFixture.h"
 #include "behaviours/ApproachPoint.h"
 #include "behaviours/MovingStateController.h"
@@ -21,6 +23,12 @@ struct ApproachFixture : BehaviourFixture {
     static bool Sees(const Character& unit, const Character& target) {
         return RangeIdleStateController::IsSightClear(unit.BulletLaunchPoint->position(),
                                                       target.HitTarget()->position());
+    }
+    // How often a unit entered Moving since the log was last cleared, from the machine's own log
+    // lines: a give-up and a new choice within one frame leave Idle showing at every frame's end.
+    int MovingEntries() const {
+        const std::vector<std::string> lines = log.Lines();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), "CURRENT STATE Moving"));
     }
 };
 
@@ -84,6 +92,22 @@ INSTANTIATE_TEST_SUITE_P(Starts, ApproachSight,
                                            SightCase{"Behind", {6, 0, 18}}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// A plateau archer half a metre in from the front edge. Seen from the west, the nearest points in
+// range lie round the corner below the west edge, which hides it from them; the approach point
+// is one in sight, in front of the plateau.
+TEST_F(ApproachFixture, TheApproachPointPassesNearerPointsTheEdgeHides) {
+    Character& perched = MakeUnit("perched", {6, 2.5f, 9.5f}, kMeleeEnemy);
+    Character& archer = MakeUnit("archer", {0, 0, 12}, kArcherHero);
+    archer.attackRange = 5;
+    const std::optional<Vector3> point = approach::FindApproachPoint(archer, perched);
+    ASSERT_TRUE(point);
+    const Vector3 launch = *point + (archer.BulletLaunchPoint->position() - archer.Position());
+    EXPECT_TRUE(RangeIdleStateController::IsSightClear(launch, perched.HitTarget()->position()))
+        << "from " << ::testing::PrintToString(*point);
+    EXPECT_LT(point->z, 9) << "in front of the plateau, not below its west edge";
+    EXPECT_LE(math::Distance(*point, perched.Position()), archer.attackRange);
+}
+
 // A unit whose target stands where it can neither walk nor reach nor see it from any point it
 // can walk to gives it up, goes back to Idle, stays there while nothing moves, and takes another
 // target as soon as one comes.
@@ -107,13 +131,13 @@ TEST_P(GivingUp, AnUnreachableTargetIsGivenUpAndLeftOutUntilSomethingMoves) {
         hero.Fire(UnitTrigger::TargetFound);
     }
     EXPECT_EQ(hero.CurrentState(), UnitState::Idle) << "given up at once";
-    int entries = 0;
-    for (int frame = 0; frame < 120; ++frame) {
+    const Vector3 gaveUpAt = hero.Position();
+    log.Clear();
+    for (int frame = 0; frame < 5 * 60; ++frame)
         world.Step();
-        entries += hero.CurrentState() == UnitState::Moving ? 1 : 0;
-    }
-    EXPECT_EQ(entries, 0) << "no going back and forth between Idle and Moving";
+    EXPECT_EQ(MovingEntries(), 0) << "no going back and forth between Idle and Moving";
     EXPECT_EQ(hero.CurrentState(), UnitState::Idle);
+    EXPECT_LT(math::Distance(hero.Position(), gaveUpAt), 0.2f) << "it stopped where it gave up";
 
     Character& walker = MakeUnit("walker", {-4, 0, 8}, kMeleeEnemy);
     walker.Init();
@@ -128,23 +152,86 @@ INSTANTIATE_TEST_SUITE_P(Units, GivingUp,
                              return std::string(test.param.spec.search == Search::Melee ? "Melee" : "Ranged");
                          });
 
-TEST_F(ApproachFixture, ATargetLeftOutIsChosenAgainOnceItMoves) {
+// A target left out comes back into the unit's searches only through a move the unit did not
+// make itself: the target moves on, or the unit is carried elsewhere. Walking off by itself, or
+// the target shifting a little, leaves it out.
+struct LeftOutCase {
+    const char* name;
+    void (*act)(Character& archer, Character& perched);
+    bool chosenAgain;
+};
+
+class LeftOutTarget : public ApproachFixture, public ::testing::WithParamInterface<LeftOutCase> {};
+
+TEST_P(LeftOutTarget, ComesBackOnlyWhenTheTargetMovesOnOrTheUnitIsCarried) {
     Character& perched = MakeUnit("perched", kOnPlateau, kMeleeEnemy);
     Character& archer = MakeUnit("archer", {-4, 0, 0}, kArcherHero);
-    archer.attackRange = 2;
+    archer.attackRange = 2;  // no point below reaches the plateau's middle
     perched.Init();
     archer.Init();
     ASSERT_EQ(archer.CurrentState(), UnitState::Idle);
-    auto& idle = Controller<BaseIdleStateController>(archer);
-    EXPECT_TRUE(idle.IsLeftOut(perched));
-    // Moved by a little: still left out; moved by more: chosen (and given up) again.
-    perched.Agent->Warp(kOnPlateau + Vector3(0, 0, 0.3f));
-    world.Step();
-    EXPECT_TRUE(idle.IsLeftOut(perched));
-    perched.Agent->Warp(kOnPlateau + Vector3(0, 0, 1.5f));
-    world.Step();
-    EXPECT_TRUE(StepUntil([&] { return idle.IsLeftOut(perched); }, 30));
-    EXPECT_EQ(idle.target.Get(), &perched);
+    ASSERT_TRUE(Controller<BaseIdleStateController>(archer).IsLeftOut(perched));
+
+    log.Clear();
+    GetParam().act(archer, perched);
+    for (int frame = 0; frame < 60; ++frame)
+        world.Step();
+    // Chosen again, it is given up again at once: count the choices, not the state at frame ends.
+    EXPECT_EQ(MovingEntries() > 0, GetParam().chosenAgain) << MovingEntries() << " choices";
+    EXPECT_EQ(archer.CurrentState(), UnitState::Idle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, LeftOutTarget,
+                         ::testing::Values(LeftOutCase{"TargetShiftsALittle",
+                                                       [](Character&, Character& perched) {
+                                                           perched.Agent->Warp(kOnPlateau +
+                                                                               Vector3(0, 0, 0.3f));
+                                                       },
+                                                       false},
+                                           LeftOutCase{"TargetMovesOn",
+                                                       [](Character&, Character& perched) {
+                                                           perched.Agent->Warp(kOnPlateau +
+                                                                               Vector3(0, 0, 1.5f));
+                                                       },
+                                                       true},
+                                           LeftOutCase{"UnitWalksOff",
+                                                       [](Character& archer, Character&) {
+                                                           archer.Agent->SetDestination({-4, 0, -3});
+                                                       },
+                                                       false},
+                                           LeftOutCase{"UnitCarriedAndPutDown",
+                                                       [](Character& archer, Character&) {
+                                                           archer.Fire(UnitTrigger::GodStart);
+                                                           archer.Agent->Warp({-6, 0, 2});
+                                                           archer.Fire(UnitTrigger::GodStop);
+                                                       },
+                                                       true}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// A unit heading for its approach point but held short of it (here it cannot walk at all, as when
+// others stand in its way) gives the target up after a few looks instead of waiting for ever,
+// stops, and leaves the target out.
+TEST_F(ApproachFixture, AUnitHeldShortOfItsApproachPointGivesUpAfterAFewLooks) {
+    Character& perched = MakeUnit("perched", kOnPlateau, kMeleeEnemy);
+    Character& archer = MakeUnit("archer", {6, 0, -2}, kArcherHero);
+    archer.attackRange = 8;
+    archer.moveSpeed = 0;
+    perched.Init();
+    archer.Init();
+    ASSERT_EQ(archer.CurrentState(), UnitState::Moving);
+    // Heading for a point below the plateau, it stops at the point itself.
+    ASSERT_EQ(archer.Agent->StoppingDistance(), MovingStateController::kApproachStoppingDistance);
+
+    const int limit = static_cast<int>((MovingStateController::kStuckReplans + 1) *
+                                       MovingStateController::kApproachReplanInterval * 60) +
+                      10;
+    ASSERT_TRUE(StepUntil([&] { return archer.CurrentState() == UnitState::Idle; }, limit))
+        << "still " << ToString(archer.CurrentState());
+    EXPECT_TRUE(Controller<BaseIdleStateController>(archer).IsLeftOut(perched));
+    log.Clear();
+    for (int frame = 0; frame < 3 * 60; ++frame)
+        world.Step();
+    EXPECT_EQ(MovingEntries(), 0);
 }
 
 }  // namespace

@@ -276,6 +276,40 @@ TEST_F(Hand, ALandingAimedAtARocksSideNearItsTopIsOnTheSurface) {
     EXPECT_GT(onTop, 0) << "some aims at the side near the top land on the top";
 }
 
+// A release puts the unit on the surface aimed at or nowhere: never on another one that lies
+// within reach across but higher or lower. By a pillar's rim (its top too narrow for a unit) the
+// ground round its foot is within reach across, a metre below.
+TEST_F(Hand, AUnitIsNeverPutDownOnAnotherSurfaceThanTheOneAimedAt) {
+    AddBlock("plateau", {4, 1.25f, -9}, {4, 2.5f, 6});    // x 2..6, top at 2.5
+    AddBlock("pillar", {-4, 0.5f, -9}, {0.4f, 1, 0.4f});  // x -4.2..-3.8, top at 1
+    struct Case {
+        const char* where;
+        Vector3 aimAt;
+        bool putDown;
+    };
+    const Case cases[] = {
+        {"the plateau's top by its west rim", {2.05f, 2.5f, -9}, true},
+        {"the pillar's top by its east rim", {-3.81f, 1, -9}, false},
+        {"the ground at the pillar's foot", {-3.7f, 0, -9}, true},
+    };
+    for (const Case& c : cases) {
+        Character& hero = Hero({-4, 0, -2});
+        CarryAndRelease({-4, 0, -2}, c.aimAt);
+        EXPECT_EQ(god->target.Get() == nullptr, c.putDown) << c.where;
+        if (god->target) {
+            EXPECT_EQ(hero.CurrentState(), UnitState::Flying) << c.where;
+            god->target = nullptr;  // it stays carried; let go of it for the next case
+        } else {
+            for (int frame = 0; frame < 10; ++frame)
+                world.Step();
+            EXPECT_NEAR(hero.Position().y, c.aimAt.y, 0.15f)
+                << c.where << ": put down at " << ::testing::PrintToString(hero.Position());
+        }
+        hero.Fire(UnitTrigger::Die);
+        hero.Agent->enabled = false;
+    }
+}
+
 // Where the surface aimed at has no room for a unit within reach of the aim (a wall's thin top,
 // the field's outermost strip beyond reach of the navmesh), the release keeps carrying and the
 // marker takes its own colour for as long as the carry point is there.
