@@ -228,6 +228,17 @@ var LibrarySkyhandNavigation = {
     SkyNav.remove(handle);
   },
 
+  // The mesh's tile as the mesh holds it: Detour fills its link table in place when the tile is
+  // loaded, so these bytes are what a desktop bake of the same mesh holds. Returns its size.
+  skyhand_nav_mesh_tile: function(handle, out, max) {
+    var R = SkyNav.R, tile = SkyNav.get(handle).getTile(0);
+    var size = tile.get_dataSize(), from = R.getPointer(tile.get_header());
+    if (size > max)
+      return -size;
+    HEAPU8.set(R.HEAPU8.subarray(from, from + size), out);
+    return size;
+  },
+
   // --- Queries -----------------------------------------------------------------------------
 
   skyhand_nav_query_create: function(meshHandle, maxNodes) {

@@ -13,6 +13,7 @@
 extern "C" {
 int skyhand_nav_mesh_create(const unsigned char* data, int size);
 void skyhand_nav_mesh_destroy(int mesh);
+int skyhand_nav_mesh_tile(int mesh, unsigned char* out, int max);
 
 int skyhand_nav_query_create(int mesh, int maxNodes);
 void skyhand_nav_query_destroy(int query);
@@ -111,6 +112,13 @@ dtStatus dtNavMesh::init(unsigned char* data, int dataSize, int flags) {
     handle_ = skyhand_nav_mesh_create(data, dataSize);
     if (!handle_)
         return DT_FAILURE | DT_WRONG_MAGIC;
+    // Detour works in the tile's own memory, filling in its links as it loads it: the bytes here
+    // follow, so a bake of this mesh is what the desktop's would be.
+    if (skyhand_nav_mesh_tile(handle_, data, dataSize) != dataSize) {
+        skyhand_nav_mesh_destroy(handle_);
+        handle_ = 0;
+        return DT_FAILURE | DT_INVALID_PARAM;
+    }
     tile_.data = data;
     tile_.dataSize = dataSize;
     ownsData_ = (flags & DT_TILE_FREE_DATA) != 0;
