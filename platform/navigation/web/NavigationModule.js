@@ -21,6 +21,45 @@ var LibrarySkyhandNavigation = {
     filter: null,     // Detour's default query filter
     agentLayout: null,
 
+    // Packs a build's creation parameters into a tile copied to this side's memory.
+    packTile: function(b, tileOut, sizeOut) {
+      var R = SkyNav.R;
+      var made = b.builder.createNavMeshData(b.params);
+      if (!made.get_success())
+        return false;
+      var data = made.get_navMeshData();
+      var size = SkyNav.sizeOf(data), from = SkyNav.dataOf(data);
+      var tile = _malloc(size);
+      HEAPU8.set(R.HEAPU8.subarray(from, from + size), tile);
+      R.destroy(data);
+      HEAPU32[tileOut >> 2] = tile;
+      HEAP32[sizeOut >> 2] = size;
+      return true;
+    },
+
+    freeBuild: function(b) {
+      var R = SkyNav.R, recast = b.recast;
+      if (b.hf)
+        recast.freeHeightfield(b.hf);
+      if (b.chf)
+        recast.freeCompactHeightfield(b.chf);
+      if (b.cset)
+        recast.freeContourSet(b.cset);
+      if (b.pm)
+        recast.freePolyMesh(b.pm);
+      if (b.dm)
+        recast.freePolyMeshDetail(b.dm);
+      if (b.builder)
+        R.destroy(b.builder);
+      if (b.paramsAt)
+        R._free(b.paramsAt);
+      R.destroy(b.vertArray);
+      R.destroy(b.triArray);
+      R.destroy(b.areaArray);
+      R.destroy(b.ctx);
+      R.destroy(recast);
+    },
+
     // Words of one agent in the C++ side's sync buffer; see dtCrowd::Send in WebDetour.cpp.
     SYNC_WORDS: 34,
 
@@ -86,6 +125,16 @@ var LibrarySkyhandNavigation = {
       HEAPF32.set(SkyNav.R.HEAPF32.subarray(at, at + 3), pointer >> 2);
     },
     slot: function(slot) { return SkyNav.scratch + 16 * slot; },
+
+    // The shared query filter, set to the polygon flags this call asks for.
+    useFilter: function(include, exclude) {
+      var filter = SkyNav.filter;
+      if (filter.getIncludeFlags() !== include)
+        filter.setIncludeFlags(include);
+      if (filter.getExcludeFlags() !== exclude)
+        filter.setExcludeFlags(exclude);
+      return filter;
+    },
 
     // Where the fields of a crowd agent lie in the module's memory: each accessor of the module is
     // made to write a marked value and the place it lands is the field's offset.
@@ -239,6 +288,11 @@ var LibrarySkyhandNavigation = {
     return size;
   },
 
+  skyhand_nav_mesh_poly_base: function(handle) {
+    var mesh = SkyNav.get(handle);
+    return mesh.getPolyRefBase(mesh.getTile(0)) >>> 0;
+  },
+
   // --- Queries -----------------------------------------------------------------------------
 
   skyhand_nav_query_create: function(meshHandle, maxNodes) {
@@ -260,21 +314,21 @@ var LibrarySkyhandNavigation = {
     SkyNav.remove(handle);
   },
 
-  skyhand_nav_query_nearest: function(handle, center, halfExtents, refOut, pointOut) {
+  skyhand_nav_query_nearest: function(handle, include, exclude, center, halfExtents, refOut, pointOut) {
     var R = SkyNav.R, query = SkyNav.get(handle);
     var refAt = SkyNav.slot(3), overAt = SkyNav.slot(4);
     R.HEAPU32[refAt >> 2] = 0;
-    var status = query.findNearestPoly(SkyNav.vec(center, 0), SkyNav.vec(halfExtents, 1), SkyNav.filter, refAt,
+    var status = query.findNearestPoly(SkyNav.vec(center, 0), SkyNav.vec(halfExtents, 1), SkyNav.useFilter(include, exclude), refAt,
                                        SkyNav.vec(pointOut, 2), overAt) >>> 0;
     HEAPU32[refOut >> 2] = R.HEAPU32[refAt >> 2];
     SkyNav.vecBack(2, pointOut);
     return status;
   },
 
-  skyhand_nav_query_find_path: function(handle, startRef, endRef, startPos, endPos, pathOut, countOut, maxPath) {
+  skyhand_nav_query_find_path: function(handle, include, exclude, startRef, endRef, startPos, endPos, pathOut, countOut, maxPath) {
     var R = SkyNav.R, query = SkyNav.get(handle), out = SkyNav.array.pathOut;
-    var status = query.findPath(startRef, endRef, SkyNav.vec(startPos, 0), SkyNav.vec(endPos, 1), SkyNav.filter,
-                                out, maxPath) >>> 0;
+    var status = query.findPath(startRef, endRef, SkyNav.vec(startPos, 0), SkyNav.vec(endPos, 1),
+                                SkyNav.useFilter(include, exclude), out, maxPath) >>> 0;
     var count = Math.min(SkyNav.sizeOf(out), maxPath), data = SkyNav.dataOf(out) >> 2;
     if (count > 0)
       HEAPU32.set(R.HEAPU32.subarray(data, data + count), pathOut >> 2);
@@ -286,6 +340,15 @@ var LibrarySkyhandNavigation = {
     var query = SkyNav.get(handle);
     var status = query.closestPointOnPoly(ref, SkyNav.vec(pos, 0), SkyNav.vec(closestOut, 1), SkyNav.slot(4)) >>> 0;
     SkyNav.vecBack(1, closestOut);
+    return status;
+  },
+
+  skyhand_nav_query_poly_height: function(handle, ref, pos, heightOut) {
+    var R = SkyNav.R, at = SkyNav.slot(3);
+    R.HEAPF32[at >> 2] = HEAPF32[heightOut >> 2];
+    var status = SkyNav.get(handle).getPolyHeight(ref, SkyNav.vec(pos, 0), at) >>> 0;
+    if (status & 0x40000000)
+      HEAPF32[heightOut >> 2] = R.HEAPF32[at >> 2];
     return status;
   },
 
@@ -306,13 +369,14 @@ var LibrarySkyhandNavigation = {
     return status;
   },
 
-  skyhand_nav_query_polys_around_circle: function(handle, startRef, center, radius, refsOut, costsOut, countOut,
+  skyhand_nav_query_polys_around_circle: function(handle, include, exclude, startRef, center, radius, refsOut, costsOut, countOut,
                                                   maxResult) {
     var R = SkyNav.R, query = SkyNav.get(handle), a = SkyNav.array;
     maxResult = Math.min(maxResult, 4096);
     var countAt = SkyNav.slot(3);
     R.HEAP32[countAt >> 2] = 0;
-    var status = query.findPolysAroundCircle(startRef, SkyNav.vec(center, 0), radius, SkyNav.filter, a.aroundRefs,
+    var status = query.findPolysAroundCircle(startRef, SkyNav.vec(center, 0), radius, SkyNav.useFilter(include, exclude),
+                                             a.aroundRefs,
                                              a.aroundParents, a.aroundCosts, countAt, maxResult) >>> 0;
     var count = R.HEAP32[countAt >> 2];
     var refs = SkyNav.dataOf(a.aroundRefs) >> 2, costs = SkyNav.dataOf(a.aroundCosts) >> 2;
@@ -429,7 +493,7 @@ var LibrarySkyhandNavigation = {
   // Detour's dtPathCorridor::movePosition: along the surface from the corridor's position
   // towards `npos`, the polygons crossed merged into the start of the corridor, the height put
   // on the polygon reached.
-  skyhand_nav_corridor_move: function(handle, index, queryHandle, npos, sync) {
+  skyhand_nav_corridor_move: function(handle, index, queryHandle, include, exclude, npos, sync) {
     var R = SkyNav.R, entry = SkyNav.get(handle), query = SkyNav.get(queryHandle);
     var c = (entry.agents[index] + SkyNav.agentLayout.corridor) >> 2;
     var pathAt = R.HEAPU32[c + 6] >> 2, npath = R.HEAP32[c + 7], maxPath = R.HEAP32[c + 8];
@@ -438,7 +502,8 @@ var LibrarySkyhandNavigation = {
     var posAt = SkyNav.slot(0);
     R.HEAPF32.set(R.HEAPF32.subarray(c, c + 3), posAt >> 2);
     var visitedArray = SkyNav.array.visited;
-    var status = query.moveAlongSurface(R.HEAPU32[pathAt], posAt, SkyNav.vec(npos, 1), SkyNav.filter, SkyNav.slot(2),
+    var status = query.moveAlongSurface(R.HEAPU32[pathAt], posAt, SkyNav.vec(npos, 1), SkyNav.useFilter(include, exclude),
+                                        SkyNav.slot(2),
                                         visitedArray, 16) >>> 0;
     if (!(status & 0x40000000))
       return 0;
@@ -475,114 +540,162 @@ var LibrarySkyhandNavigation = {
   // --- Building ----------------------------------------------------------------------------
 
   // Recast's stages over the triangles, as RecastBuildWeb.cpp hands them over (see there for the
-  // settings' words). Returns 0 with the packed tile in this side's memory (*tileOut, *sizeOut,
-  // to be freed here), or the number of the stage that failed. The polygon and vertex counts
-  // come back in *countsOut.
-  skyhand_nav_build: function(verts, vertCount, tris, triCount, settings, tileOut, sizeOut, countsOut) {
+  // settings' words), up to the floor's packed tile: 0 with the tile in this side's memory
+  // (*tileOut, *sizeOut, to be freed here) and the build kept under *buildOut for
+  // skyhand_nav_build_finish, or the number of the stage that failed. The polygon and vertex counts
+  // come back in *countsOut. A build without polygons keeps nothing.
+  skyhand_nav_build: function(verts, vertCount, tris, triCount, settings, tileOut, sizeOut, countsOut, buildOut) {
     var R = SkyNav.module(), w = settings >> 2;
     var S = function(i) { return HEAPF32[w + i]; };
-    var recast = new R.Recast(), ctx = new R.rcContext();
-    var vertArray = SkyNav.newArray(R.FloatArray, 3 * vertCount);
-    var triArray = SkyNav.newArray(R.IntArray, 3 * triCount);
-    var areaArray = SkyNav.newArray(R.UnsignedCharArray, triCount);
-    R.HEAPF32.set(HEAPF32.subarray(verts >> 2, (verts >> 2) + 3 * vertCount), SkyNav.dataOf(vertArray) >> 2);
-    R.HEAP32.set(HEAP32.subarray(tris >> 2, (tris >> 2) + 3 * triCount), SkyNav.dataOf(triArray) >> 2);
-    var hf = null, chf = null, cset = null, pm = null, dm = null, stage = 0;
+    var b = {recast: new R.Recast(), ctx: new R.rcContext()};
+    var recast = b.recast, ctx = b.ctx;
+    b.vertArray = SkyNav.newArray(R.FloatArray, 3 * vertCount);
+    b.triArray = SkyNav.newArray(R.IntArray, 3 * triCount);
+    b.areaArray = SkyNav.newArray(R.UnsignedCharArray, triCount);
+    R.HEAPF32.set(HEAPF32.subarray(verts >> 2, (verts >> 2) + 3 * vertCount), SkyNav.dataOf(b.vertArray) >> 2);
+    R.HEAP32.set(HEAP32.subarray(tris >> 2, (tris >> 2) + 3 * triCount), SkyNav.dataOf(b.triArray) >> 2);
     var cs = S(0), ch = S(1), walkableHeight = S(3), walkableClimb = S(4);
     var bmin = [S(13), S(14), S(15)], bmax = [S(16), S(17), S(18)];
+    var stage = 0, kept = false;
+    HEAPU32[tileOut >> 2] = 0;
+    HEAP32[sizeOut >> 2] = 0;
+    HEAP32[buildOut >> 2] = 0;
     try {
       stage = 1;
-      hf = recast.allocHeightfield();
-      if (!recast.createHeightfield(ctx, hf, S(19), S(20), bmin, bmax, cs, ch))
+      b.hf = recast.allocHeightfield();
+      if (!recast.createHeightfield(ctx, b.hf, S(19), S(20), bmin, bmax, cs, ch))
         return stage;
       // Only the scene's own triangles can be floor; the rest fill solid boxes.
-      recast.markWalkableTriangles(ctx, S(2), vertArray, vertCount, triArray, S(24), areaArray);
+      recast.markWalkableTriangles(ctx, S(2), b.vertArray, vertCount, b.triArray, S(24), b.areaArray);
       stage = 2;
-      if (!recast.rasterizeTriangles(ctx, vertArray, vertCount, triArray, areaArray, triCount, hf, walkableClimb))
+      if (!recast.rasterizeTriangles(ctx, b.vertArray, vertCount, b.triArray, b.areaArray, triCount, b.hf,
+                                     walkableClimb))
         return stage;
-      recast.filterLowHangingWalkableObstacles(ctx, walkableClimb, hf);
-      recast.filterLedgeSpans(ctx, walkableHeight, walkableClimb, hf);
-      recast.filterWalkableLowHeightSpans(ctx, walkableHeight, hf);
+      recast.filterLowHangingWalkableObstacles(ctx, walkableClimb, b.hf);
+      recast.filterLedgeSpans(ctx, walkableHeight, walkableClimb, b.hf);
+      recast.filterWalkableLowHeightSpans(ctx, walkableHeight, b.hf);
       stage = 3;
-      chf = recast.allocCompactHeightfield();
-      if (!recast.buildCompactHeightfield(ctx, walkableHeight, walkableClimb, hf, chf))
+      b.chf = recast.allocCompactHeightfield();
+      if (!recast.buildCompactHeightfield(ctx, walkableHeight, walkableClimb, b.hf, b.chf))
         return stage;
-      recast.freeHeightfield(hf);
-      hf = null;
       stage = 4;
-      if (!recast.erodeWalkableArea(ctx, S(5), chf))
+      if (!recast.erodeWalkableArea(ctx, S(5), b.chf))
         return stage;
       stage = 5;
-      if (!recast.buildDistanceField(ctx, chf))
+      if (!recast.buildDistanceField(ctx, b.chf))
         return stage;
       stage = 6;
-      if (!recast.buildRegions(ctx, chf, 0, S(8), S(9)))
+      if (!recast.buildRegions(ctx, b.chf, 0, S(8), S(9)))
         return stage;
       stage = 7;
-      cset = recast.allocContourSet();
-      if (!recast.buildContours(ctx, chf, S(7), S(6), cset, 1 /* RC_CONTOUR_TESS_WALL_EDGES */))
+      b.cset = recast.allocContourSet();
+      if (!recast.buildContours(ctx, b.chf, S(7), S(6), b.cset, 1 /* RC_CONTOUR_TESS_WALL_EDGES */))
         return stage;
       stage = 8;
-      pm = recast.allocPolyMesh();
-      if (!recast.buildPolyMesh(ctx, cset, S(10), pm))
+      b.pm = recast.allocPolyMesh();
+      if (!recast.buildPolyMesh(ctx, b.cset, S(10), b.pm))
         return stage;
       stage = 9;
-      dm = recast.allocPolyMeshDetail();
-      if (!recast.buildPolyMeshDetail(ctx, pm, chf, S(11), S(12), dm))
+      b.dm = recast.allocPolyMeshDetail();
+      if (!recast.buildPolyMeshDetail(ctx, b.pm, b.chf, S(11), S(12), b.dm))
         return stage;
-      var polys = pm.get_npolys();
+      var pm = b.pm, polys = pm.get_npolys();
       HEAP32[countsOut >> 2] = polys;
       HEAP32[(countsOut >> 2) + 1] = pm.get_nverts();
-      HEAPU32[tileOut >> 2] = 0;
-      HEAP32[sizeOut >> 2] = 0;
       if (polys === 0 || pm.get_nverts() > 0xfffe)
         return 0;
       // Every walkable polygon may be entered by every agent (the query filter's include bit).
       for (var i = 0; i < polys; ++i)
-        pm.set_flags(i, pm.get_areas(i) === 63 /* RC_WALKABLE_AREA */ ? 1 : 0);
+        pm.set_flags(i, pm.get_areas(i) === 63 /* RC_WALKABLE_AREA */ ? S(25) : 0);
       stage = 10;
-      var paramsAt = R._malloc(1024);
-      R.HEAPU8.fill(0, paramsAt, paramsAt + 1024);
-      var params = R.wrapPointer(paramsAt, R.dtNavMeshCreateParams);
-      var builder = new R.DetourNavMeshBuilder();
-      builder.setPolyMeshCreateParams(params, pm);
-      builder.setPolyMeshDetailCreateParams(params, dm);
-      params.set_walkableHeight(S(21));
-      params.set_walkableRadius(S(22));
-      params.set_walkableClimb(S(23));
-      params.set_cs(cs);
-      params.set_ch(ch);
-      params.set_buildBvTree(true);
-      var made = builder.createNavMeshData(params);
-      R.destroy(builder);
-      R._free(paramsAt);
-      if (!made.get_success())
+      b.paramsAt = R._malloc(1024);
+      R.HEAPU8.fill(0, b.paramsAt, b.paramsAt + 1024);
+      b.params = R.wrapPointer(b.paramsAt, R.dtNavMeshCreateParams);
+      b.builder = new R.DetourNavMeshBuilder();
+      b.builder.setPolyMeshCreateParams(b.params, pm);
+      b.builder.setPolyMeshDetailCreateParams(b.params, b.dm);
+      b.params.set_walkableHeight(S(21));
+      b.params.set_walkableRadius(S(22));
+      b.params.set_walkableClimb(S(23));
+      b.params.set_cs(cs);
+      b.params.set_ch(ch);
+      b.params.set_buildBvTree(true);
+      if (!SkyNav.packTile(b, tileOut, sizeOut))
         return stage;
-      var data = made.get_navMeshData();
-      var size = SkyNav.sizeOf(data), from = SkyNav.dataOf(data);
-      var tile = _malloc(size);
-      HEAPU8.set(R.HEAPU8.subarray(from, from + size), tile);
-      R.destroy(data);
-      HEAPU32[tileOut >> 2] = tile;
-      HEAP32[sizeOut >> 2] = size;
+      kept = true;
+      HEAP32[buildOut >> 2] = SkyNav.add(b);
       return 0;
     } finally {
-      if (hf)
-        recast.freeHeightfield(hf);
-      if (chf)
-        recast.freeCompactHeightfield(chf);
-      if (cset)
-        recast.freeContourSet(cset);
-      if (pm)
-        recast.freePolyMesh(pm);
-      if (dm)
-        recast.freePolyMeshDetail(dm);
-      R.destroy(vertArray);
-      R.destroy(triArray);
-      R.destroy(areaArray);
-      R.destroy(ctx);
-      R.destroy(recast);
+      if (!kept)
+        SkyNav.freeBuild(b);
     }
+  },
+
+  // The solid voxels of a kept build, for this side's copy: the spans of each column in turn as
+  // (bottom, top, area) triples in *spansOut and their number per column in *countsOut (both to be
+  // freed here). Returns the number of spans.
+  skyhand_nav_build_voxels: function(handle, countsOut, spansOut) {
+    var R = SkyNav.R, b = SkyNav.get(handle), hf = b.hf;
+    var columns = hf.get_width() * hf.get_height();
+    // Recast's heightfield: width, height, bmin[3], bmax[3], cs, ch, then the column heads.
+    var heads = R.HEAPU32[(R.getPointer(hf) + 40) >> 2] >> 2;
+    var first = R.getPointer(hf.get_spans(0));
+    if (R.HEAPU32[heads] !== first)
+      throw new Error('navigation: the web navigation module lays out heightfields unlike Recast');
+    var total = 0, c, p;
+    for (c = 0; c < columns; ++c)
+      for (p = R.HEAPU32[heads + c]; p; p = R.HEAPU32[(p >> 2) + 1])
+        ++total;
+    var counts = _malloc(4 * Math.max(columns, 1)), spans = _malloc(12 * Math.max(total, 1));
+    var n = 0;
+    for (c = 0; c < columns; ++c) {
+      var inColumn = 0;
+      for (p = R.HEAPU32[heads + c]; p; p = R.HEAPU32[(p >> 2) + 1]) {
+        // rcSpan: smin:13, smax:13, area:6 in one word, then next.
+        var word = R.HEAPU32[p >> 2];
+        HEAP32[(spans >> 2) + 3 * n] = word & 0x1fff;
+        HEAP32[(spans >> 2) + 3 * n + 1] = (word >>> 13) & 0x1fff;
+        HEAP32[(spans >> 2) + 3 * n + 2] = word >>> 26;
+        ++n;
+        ++inColumn;
+      }
+      HEAP32[(counts >> 2) + c] = inColumn;
+    }
+    if (total > 0) {
+      var check = R.wrapPointer(first, R.rcSpan);
+      if (!first || check.get_smin() !== HEAP32[spans >> 2] || check.get_smax() !== HEAP32[(spans >> 2) + 1])
+        throw new Error('navigation: the web navigation module lays out voxel spans unlike Recast');
+    }
+    HEAPU32[countsOut >> 2] = counts;
+    HEAPU32[spansOut >> 2] = spans;
+    return total;
+  },
+
+  // Packs a kept build's tile again with `count` off-mesh connections (the words as Detour's
+  // creation parameters take them) and lets the build go. 0, or the failed stage's number.
+  skyhand_nav_build_finish: function(handle, count, verts, radii, flags, areas, directions, ids, tileOut, sizeOut) {
+    var R = SkyNav.R, b = SkyNav.get(handle);
+    SkyNav.remove(handle);
+    try {
+      if (count > 0) {
+        var list = function(heap, at, n) { return Array.prototype.slice.call(heap.subarray(at, at + n)); };
+        b.builder.setOffMeshConnections(b.params, count, list(HEAPF32, verts >> 2, 6 * count),
+                                        list(HEAPF32, radii >> 2, count), list(HEAPU8, directions, count),
+                                        list(HEAPU8, areas, count), list(HEAPU16, flags >> 1, count),
+                                        list(HEAPU32, ids >> 2, count));
+      }
+      return SkyNav.packTile(b, tileOut, sizeOut) ? 0 : 10;
+    } finally {
+      if (count > 0)
+        b.builder.freeOffMeshConnections(b.params);
+      SkyNav.freeBuild(b);
+    }
+  },
+
+  skyhand_nav_build_abandon: function(handle) {
+    var b = SkyNav.get(handle);
+    SkyNav.remove(handle);
+    SkyNav.freeBuild(b);
   },
 };
 

@@ -11,8 +11,15 @@
 #include "DetourNavMesh.h"
 #include "platform/navigation/detail/RecastBuild.h"
 
-extern "C" int skyhand_nav_build(const float* verts, int vertCount, const int* tris, int triCount,
-                                 const float* settings, unsigned char** tile, int* size, int* counts);
+extern "C" {
+int skyhand_nav_build(const float* verts, int vertCount, const int* tris, int triCount, const float* settings,
+                      unsigned char** tile, int* size, int* counts, int* build);
+int skyhand_nav_build_finish(int build, int count, const float* verts, const float* radii,
+                             const unsigned short* flags, const unsigned char* areas,
+                             const unsigned char* directions, const unsigned int* ids, unsigned char** tile,
+                             int* size);
+void skyhand_nav_build_abandon(int build);
+}
 
 namespace platform::nav_detail {
 namespace {
@@ -50,6 +57,17 @@ RecastResult Failure(std::string error) {
     return result;
 }
 
+// A mesh of a packed tile made in this side's memory by the module; null when Detour refuses it.
+dtNavMesh* Load(unsigned char* tile, int size) {
+    dtNavMesh* detour = dtAllocNavMesh();
+    if (dtStatusFailed(detour->init(tile, size, DT_TILE_FREE_DATA))) {
+        std::free(tile);
+        dtFreeNavMesh(detour);
+        return nullptr;
+    }
+    return detour;
+}
+
 }  // namespace
 
 RecastResult BuildTile(const NavGeometry& geometry, const RecastSettings& settings) {
@@ -71,7 +89,7 @@ RecastResult BuildTile(const NavGeometry& geometry, const RecastSettings& settin
         return true;
     });
 
-    const float words[25] = {cs,
+    const float words[26] = {cs,
                              ch,
                              config.agentMaxSlope,
                              static_cast<float>(settings.walkableHeight),
@@ -95,12 +113,15 @@ RecastResult BuildTile(const NavGeometry& geometry, const RecastSettings& settin
                              config.agentHeight,
                              config.agentRadius,
                              config.agentMaxClimb,
-                             static_cast<float>(geometry.TriangleCount())};
+                             static_cast<float>(geometry.TriangleCount()),
+                             1.0f};  // the walkable polygons' flag
     unsigned char* tile = nullptr;
     int size = 0;
     int counts[2] = {0, 0};
-    const int failed = skyhand_nav_build(&vertices[0].x, static_cast<int>(vertices.size()), triangles.data(),
-                                         static_cast<int>(triangles.size() / 3), words, &tile, &size, counts);
+    int build = 0;
+    const int failed =
+        skyhand_nav_build(&vertices[0].x, static_cast<int>(vertices.size()), triangles.data(),
+                          static_cast<int>(triangles.size() / 3), words, &tile, &size, counts, &build);
     if (failed)
         return Failure(std::string("navmesh build failed while ") + StageName(failed));
     if (counts[1] > kMaxTileVertices)
@@ -108,12 +129,17 @@ RecastResult BuildTile(const NavGeometry& geometry, const RecastSettings& settin
                        " vertices, more than one navmesh tile holds; use a larger cell size");
     if (counts[0] == 0 || !tile)
         return {};
-    dtNavMesh* detour = dtAllocNavMesh();
-    if (dtStatusFailed(detour->init(tile, size, DT_TILE_FREE_DATA))) {
-        std::free(tile);
-        dtFreeNavMesh(detour);
+
+    // The floor's tile is the mesh: no off-mesh connections are added to it.
+    std::free(tile);
+    tile = nullptr;
+    size = 0;
+    if (skyhand_nav_build_finish(build, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &tile,
+                                 &size))
+        return Failure("navmesh build failed while packing the tile");
+    dtNavMesh* detour = Load(tile, size);
+    if (!detour)
         return Failure("navmesh build failed while loading the tile");
-    }
     RecastResult result;
     result.detour = detour;
     result.polygonCount = counts[0];

@@ -14,20 +14,23 @@ extern "C" {
 int skyhand_nav_mesh_create(const unsigned char* data, int size);
 void skyhand_nav_mesh_destroy(int mesh);
 int skyhand_nav_mesh_tile(int mesh, unsigned char* out, int max);
+dtPolyRef skyhand_nav_mesh_poly_base(int mesh);
 
 int skyhand_nav_query_create(int mesh, int maxNodes);
 void skyhand_nav_query_destroy(int query);
-unsigned skyhand_nav_query_nearest(int query, const float* center, const float* halfExtents, dtPolyRef* ref,
-                                   float* point);
-unsigned skyhand_nav_query_find_path(int query, dtPolyRef startRef, dtPolyRef endRef, const float* startPos,
-                                     const float* endPos, dtPolyRef* path, int* count, int maxPath);
+unsigned skyhand_nav_query_nearest(int query, int include, int exclude, const float* center,
+                                   const float* halfExtents, dtPolyRef* ref, float* point);
+unsigned skyhand_nav_query_find_path(int query, int include, int exclude, dtPolyRef startRef,
+                                     dtPolyRef endRef, const float* startPos, const float* endPos,
+                                     dtPolyRef* path, int* count, int maxPath);
 unsigned skyhand_nav_query_closest_point(int query, dtPolyRef ref, const float* pos, float* closest);
+unsigned skyhand_nav_query_poly_height(int query, dtPolyRef ref, const float* pos, float* height);
 unsigned skyhand_nav_query_straight_path(int query, const float* startPos, const float* endPos,
                                          const dtPolyRef* path, int pathSize, float* straight, int* count,
                                          int maxStraight);
-unsigned skyhand_nav_query_polys_around_circle(int query, dtPolyRef startRef, const float* center,
-                                               float radius, dtPolyRef* refs, float* costs, int* count,
-                                               int maxResult);
+unsigned skyhand_nav_query_polys_around_circle(int query, int include, int exclude, dtPolyRef startRef,
+                                               const float* center, float radius, dtPolyRef* refs,
+                                               float* costs, int* count, int maxResult);
 
 int skyhand_nav_crowd_create(int mesh, int maxAgents, float maxAgentRadius);
 void skyhand_nav_crowd_destroy(int crowd);
@@ -39,7 +42,8 @@ void skyhand_nav_crowd_update(int crowd, float dt, float* sync);
 void skyhand_nav_corridor_set(int crowd, int index, const float* target, const dtPolyRef* path, int count,
                               float* sync);
 int skyhand_nav_corridor_path(int crowd, int index, dtPolyRef* path, int maxPath);
-int skyhand_nav_corridor_move(int crowd, int index, int query, const float* npos, float* sync);
+int skyhand_nav_corridor_move(int crowd, int index, int query, int include, int exclude, const float* npos,
+                              float* sync);
 }
 
 namespace {
@@ -62,6 +66,41 @@ std::uint32_t Word(const float* words, int i) {
 }
 void SetWord(float* words, int i, std::uint32_t w) {
     std::memcpy(words + i, &w, sizeof w);
+}
+
+int Include(const dtQueryFilter* filter) {
+    return filter ? filter->getIncludeFlags() : 0xffff;
+}
+int Exclude(const dtQueryFilter* filter) {
+    return filter ? filter->getExcludeFlags() : 0;
+}
+
+// Points a tile's parts into its packed data, as Detour does when it adds the tile.
+bool Lay(dtMeshTile& tile) {
+    const auto align = [](std::size_t n) { return (n + 3) & ~std::size_t(3); };
+    if (tile.dataSize < static_cast<int>(sizeof(dtMeshHeader)))
+        return false;
+    unsigned char* d = tile.data;
+    tile.header = reinterpret_cast<dtMeshHeader*>(d);
+    const dtMeshHeader& h = *tile.header;
+    d += align(sizeof(dtMeshHeader));
+    tile.verts = reinterpret_cast<float*>(d);
+    d += align(sizeof(float) * 3 * static_cast<std::size_t>(h.vertCount));
+    tile.polys = reinterpret_cast<dtPoly*>(d);
+    d += align(sizeof(dtPoly) * static_cast<std::size_t>(h.polyCount));
+    tile.links = reinterpret_cast<dtLink*>(d);
+    d += align(sizeof(dtLink) * static_cast<std::size_t>(h.maxLinkCount));
+    tile.detailMeshes = reinterpret_cast<dtPolyDetail*>(d);
+    d += align(sizeof(dtPolyDetail) * static_cast<std::size_t>(h.detailMeshCount));
+    tile.detailVerts = reinterpret_cast<float*>(d);
+    d += align(sizeof(float) * 3 * static_cast<std::size_t>(h.detailVertCount));
+    tile.detailTris = d;
+    d += align(4 * static_cast<std::size_t>(h.detailTriCount));
+    tile.bvTree = reinterpret_cast<dtBVNode*>(d);
+    d += align(sizeof(dtBVNode) * static_cast<std::size_t>(h.bvNodeCount));
+    tile.offMeshCons = reinterpret_cast<dtOffMeshConnection*>(d);
+    d += align(sizeof(dtOffMeshConnection) * static_cast<std::size_t>(h.offMeshConCount));
+    return d <= tile.data + tile.dataSize;
 }
 
 void Pack(const dtCrowdAgent& a, float* s) {
@@ -122,6 +161,9 @@ dtStatus dtNavMesh::init(unsigned char* data, int dataSize, int flags) {
     tile_.data = data;
     tile_.dataSize = dataSize;
     ownsData_ = (flags & DT_TILE_FREE_DATA) != 0;
+    // The module took the tile, so its parts are where Detour puts them.
+    Lay(tile_);
+    polyRefBase_ = skyhand_nav_mesh_poly_base(handle_);
     return DT_SUCCESS;
 }
 
@@ -147,11 +189,13 @@ dtStatus dtNavMeshQuery::init(const dtNavMesh* nav, int maxNodes) {
     return handle_ ? DT_SUCCESS : DT_FAILURE | DT_OUT_OF_MEMORY;
 }
 
-dtStatus dtNavMeshQuery::findNearestPoly(const float* center, const float* halfExtents, const dtQueryFilter*,
-                                         dtPolyRef* nearestRef, float* nearestPt) const {
+dtStatus dtNavMeshQuery::findNearestPoly(const float* center, const float* halfExtents,
+                                         const dtQueryFilter* filter, dtPolyRef* nearestRef,
+                                         float* nearestPt) const {
     float point[3] = {center[0], center[1], center[2]};
     dtPolyRef ref = 0;
-    const dtStatus status = skyhand_nav_query_nearest(handle_, center, halfExtents, &ref, point);
+    const dtStatus status = skyhand_nav_query_nearest(handle_, Include(filter), Exclude(filter), center,
+                                                      halfExtents, &ref, point);
     if (nearestRef)
         *nearestRef = ref;
     if (nearestPt && ref)
@@ -160,9 +204,10 @@ dtStatus dtNavMeshQuery::findNearestPoly(const float* center, const float* halfE
 }
 
 dtStatus dtNavMeshQuery::findPath(dtPolyRef startRef, dtPolyRef endRef, const float* startPos,
-                                  const float* endPos, const dtQueryFilter*, dtPolyRef* path, int* pathCount,
-                                  int maxPath) const {
-    return skyhand_nav_query_find_path(handle_, startRef, endRef, startPos, endPos, path, pathCount, maxPath);
+                                  const float* endPos, const dtQueryFilter* filter, dtPolyRef* path,
+                                  int* pathCount, int maxPath) const {
+    return skyhand_nav_query_find_path(handle_, Include(filter), Exclude(filter), startRef, endRef, startPos,
+                                       endPos, path, pathCount, maxPath);
 }
 
 dtStatus dtNavMeshQuery::closestPointOnPoly(dtPolyRef ref, const float* pos, float* closest, bool*) const {
@@ -177,10 +222,15 @@ dtStatus dtNavMeshQuery::findStraightPath(const float* startPos, const float* en
 }
 
 dtStatus dtNavMeshQuery::findPolysAroundCircle(dtPolyRef startRef, const float* centerPos, float radius,
-                                               const dtQueryFilter*, dtPolyRef* resultRef, dtPolyRef*,
+                                               const dtQueryFilter* filter, dtPolyRef* resultRef, dtPolyRef*,
                                                float* resultCost, int* resultCount, int maxResult) const {
-    return skyhand_nav_query_polys_around_circle(handle_, startRef, centerPos, radius, resultRef, resultCost,
-                                                 resultCount, maxResult);
+    return skyhand_nav_query_polys_around_circle(handle_, Include(filter), Exclude(filter), startRef,
+                                                 centerPos, radius, resultRef, resultCost, resultCount,
+                                                 maxResult);
+}
+
+dtStatus dtNavMeshQuery::getPolyHeight(dtPolyRef ref, const float* pos, float* height) const {
+    return skyhand_nav_query_poly_height(handle_, ref, pos, height);
 }
 
 dtNavMeshQuery* dtAllocNavMeshQuery() {
@@ -211,10 +261,11 @@ void dtPathCorridor::setCorridor(const float* target, const dtPolyRef* polys, in
     pathKnown_ = true;
 }
 
-bool dtPathCorridor::movePosition(const float* npos, dtNavMeshQuery* navquery, const dtQueryFilter*) {
+bool dtPathCorridor::movePosition(const float* npos, dtNavMeshQuery* navquery, const dtQueryFilter* filter) {
     crowd_->Send(index_, 1);
-    const bool moved = skyhand_nav_corridor_move(crowd_->handle_, index_, navquery->moduleHandle(), npos,
-                                                 crowd_->sync_.data()) != 0;
+    const bool moved =
+        skyhand_nav_corridor_move(crowd_->handle_, index_, navquery->moduleHandle(), Include(filter),
+                                  Exclude(filter), npos, crowd_->sync_.data()) != 0;
     crowd_->Receive(index_, 1);
     return moved;
 }

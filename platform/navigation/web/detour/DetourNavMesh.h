@@ -41,8 +41,70 @@ enum dtAllocHint { DT_ALLOC_PERM, DT_ALLOC_TEMP };
 void* dtAlloc(std::size_t size, dtAllocHint hint);
 void dtFree(void* ptr);
 
-// Only the tile's packed data is read on this side (to bake it).
+// The tile's parts as Detour lays them out in its packed data (navmesh data version 7); this side
+// reads them in its copy of the loaded tile.
+static const unsigned int DT_NULL_LINK = 0xffffffff;
+enum dtPolyTypes { DT_POLYTYPE_GROUND = 0, DT_POLYTYPE_OFFMESH_CONNECTION = 1 };
+
+struct dtMeshHeader {
+    int magic, version, x, y, layer;
+    unsigned int userId;
+    int polyCount, vertCount, maxLinkCount, detailMeshCount, detailVertCount, detailTriCount, bvNodeCount,
+        offMeshConCount, offMeshBase;
+    float walkableHeight, walkableRadius, walkableClimb;
+    float bmin[3], bmax[3];
+    float bvQuantFactor;
+};
+
+struct dtPoly {
+    unsigned int firstLink;
+    unsigned short verts[DT_VERTS_PER_POLYGON];
+    unsigned short neis[DT_VERTS_PER_POLYGON];
+    unsigned short flags;
+    unsigned char vertCount;
+    unsigned char areaAndtype;
+    unsigned char getArea() const { return areaAndtype & 0x3f; }
+    unsigned char getType() const { return areaAndtype >> 6; }
+};
+
+struct dtLink {
+    dtPolyRef ref;
+    unsigned int next;
+    unsigned char edge, side, bmin, bmax;
+};
+
+struct dtPolyDetail {
+    unsigned int vertBase, triBase;
+    unsigned char vertCount, triCount;
+};
+
+struct dtBVNode {
+    unsigned short bmin[3], bmax[3];
+    int i;
+};
+
+struct dtOffMeshConnection {
+    float pos[6];
+    float rad;
+    unsigned short poly;
+    unsigned char flags, side;
+    unsigned int userId;
+};
+
+static_assert(sizeof(dtMeshHeader) == 100 && sizeof(dtPoly) == 32 && sizeof(dtLink) == 12 &&
+                  sizeof(dtPolyDetail) == 12 && sizeof(dtBVNode) == 16 && sizeof(dtOffMeshConnection) == 36,
+              "Detour's packed tile layout");
+
 struct dtMeshTile {
+    dtMeshHeader* header = nullptr;
+    dtPoly* polys = nullptr;
+    float* verts = nullptr;
+    dtLink* links = nullptr;
+    dtPolyDetail* detailMeshes = nullptr;
+    float* detailVerts = nullptr;
+    unsigned char* detailTris = nullptr;
+    dtBVNode* bvTree = nullptr;
+    dtOffMeshConnection* offMeshCons = nullptr;
     unsigned char* data = nullptr;
     int dataSize = 0;
 };
@@ -58,6 +120,7 @@ public:
     // Takes the data (made with dtAlloc) when it succeeds and DT_TILE_FREE_DATA is given.
     dtStatus init(unsigned char* data, int dataSize, int flags);
     const dtMeshTile* getTile(int i) const { return i == 0 && tile_.data ? &tile_ : nullptr; }
+    dtPolyRef getPolyRefBase(const dtMeshTile* tile) const { return tile == &tile_ ? polyRefBase_ : 0; }
 
     // The web module's handle of this mesh; 0 before init.
     int moduleHandle() const { return handle_; }
@@ -65,6 +128,7 @@ public:
 private:
     int handle_ = 0;
     bool ownsData_ = false;
+    dtPolyRef polyRefBase_ = 0;
     dtMeshTile tile_;
 };
 

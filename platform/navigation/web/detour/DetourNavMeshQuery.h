@@ -4,9 +4,19 @@
 
 #include "DetourNavMesh.h"
 
-// Detour's default filter: every polygon, every area at cost 1. The module's own default filter
-// is used; only the default is ever asked for.
-class dtQueryFilter {};
+// Detour's filter as far as the navigation uses it: which polygon flags may be entered (every
+// area costs 1, as in Detour's default). The module's own filter is set to the same flags.
+class dtQueryFilter {
+public:
+    unsigned short getIncludeFlags() const { return include_; }
+    void setIncludeFlags(unsigned short flags) { include_ = flags; }
+    unsigned short getExcludeFlags() const { return exclude_; }
+    void setExcludeFlags(unsigned short flags) { exclude_ = flags; }
+
+private:
+    unsigned short include_ = 0xffff;
+    unsigned short exclude_ = 0;
+};
 
 class dtNavMeshQuery {
 public:
@@ -31,6 +41,8 @@ public:
     dtStatus findPolysAroundCircle(dtPolyRef startRef, const float* centerPos, float radius,
                                    const dtQueryFilter* filter, dtPolyRef* resultRef, dtPolyRef* resultParent,
                                    float* resultCost, int* resultCount, int maxResult) const;
+
+    dtStatus getPolyHeight(dtPolyRef ref, const float* pos, float* height) const;
 
     int moduleHandle() const { return handle_; }
 
