@@ -37,7 +37,7 @@ fs::path FindAssets(const std::string& given) {
     std::vector<fs::path> candidates;
     const fs::path exeDir = ExecutableDirectory();
     if (!exeDir.empty()) {
-        candidates.push_back(exeDir.parent_path() / "share" / "skyhand");
+        candidates.push_back(exeDir.parent_path() / "share" / "games" / "skyhand");
         // The source tree of a build: build/<preset>/app/skyhand, a few folders below assets/.
         fs::path up = exeDir;
         for (int i = 0; i < 4 && up.has_parent_path() && up != up.parent_path(); ++i) {

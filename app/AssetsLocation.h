@@ -1,6 +1,7 @@
 #pragma once
 // Where the game's assets are, so it runs from any directory: given with --assets DIR, or found
-// next to the executable, installed (bin/skyhand beside share/skyhand/) or in the source tree it
+// next to the executable, installed (bin/ or games/skyhand beside share/games/skyhand/) or in the
+// source tree it
 // was built from (build/<preset>/app/skyhand below the checkout's assets/), or else ./assets.
 
 #include <filesystem>

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "app/CommandLineChecks.h"
 #include "platform/input/Screen.h"
 
 namespace app {
@@ -14,23 +15,28 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
                  "skyhand"};
     cli.set_version_flag("--version", std::string("skyhand ") + kVersion);
     cli.add_flag("--headless", options.headless, "Run without a window (no display or GPU needed)");
-    cli.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    cli.add_option("--frames", options.frames, "Stop after N frames")
+        ->check(WholeNumberFrom(1))
+        ->type_name("N");
     cli.add_option("--data-dir", options.dataDir,
-                   "Where progress, analytics and logs are kept (default: $XDG_DATA_HOME/skyhand)")
-        ->check(CLI::Validator(
-            [](const std::string& dir) { return dir.empty() ? std::string("an empty directory name") : ""; },
-            "DIR"));
+                   "Where progress, analytics and the log are kept (default: $XDG_DATA_HOME/skyhand, the "
+                   "log in $XDG_STATE_HOME/skyhand); a missing folder is made, its parent must exist")
+        ->check(FolderName("directory"))
+        ->type_name("DIR");
     cli.add_option("--assets", options.assetsDir,
                    "The game's assets folder (default: the one installed beside the game)")
-        ->check(CLI::Validator(
-            [](const std::string& dir) { return dir.empty() ? std::string("an empty folder name") : ""; },
-            "DIR"));
+        ->check(FolderName("folder"))
+        ->type_name("DIR");
     cli.add_flag("--dev", options.dev, "Development mode: honour the debug level override");
-    cli.add_option("--levels", options.levels, "Headless: how many level attempts to play (default 3)")
-        ->check(CLI::PositiveNumber);
-    cli.add_option("--start-level", options.startLevel,
-                   "Store level N as the player's progress first (level designers: play one level)")
-        ->check(CLI::PositiveNumber);
+    cli.add_option("--levels", options.levels,
+                   "Headless: how many level attempts to play, 1 or more (default 3)")
+        ->check(WholeNumberFrom(1))
+        ->type_name("N");
+    cli.add_option(
+           "--start-level", options.startLevel,
+           "Store level N (1 or more) as the player's progress first (level designers: play one level)")
+        ->check(WholeNumberFrom(1))
+        ->type_name("N");
     cli.add_option("--pointer-script", options.pointerScript,
                    "Headless: timed press/move/release actions for the hand, from each level's start")
         ->check(CLI::ExistingFile);
@@ -60,17 +66,18 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
                  "With --replay: run the battlefield checks after every frame and print each problem found")
         ->needs(replay);
 
+    // The global options (--assets, --data-dir, --dev) are taken after a subcommand too.
+    cli.fallthrough();
+    const std::string globalOptions =
+        "Also takes the global options --assets DIR, --data-dir DIR and --dev.\n";
     CLI::App* validate =
         cli.add_subcommand("validate", "Check scenes, templates and assets; print every error");
     validate->add_option("paths", options.validatePaths, "Files or folders to check (default: assets/)");
-    validate
-        ->add_option("--assets", options.assetsDir, "The assets folder to check (default: the game's own)")
-        ->check(CLI::Validator(
-            [](const std::string& dir) { return dir.empty() ? std::string("an empty folder name") : ""; },
-            "DIR"));
+    validate->footer(globalOptions);
     CLI::App* bake = cli.add_subcommand(
         "bake",
         "Build the navigation mesh of every location and write it beside its scene in the assets folder");
+    bake->footer(globalOptions);
     // Listed for --help only: main() hands `skyhand lab ...` to the lab before this parser runs.
     cli.add_subcommand("lab", "Play many seeded headless attempts per level and report (skyhand lab --help)");
 

@@ -13,6 +13,7 @@
 #include "app/Registration.h"
 #include "app/SessionRecording.h"
 #include "app/StateHash.h"
+#include "app/StopSignals.h"
 #include "game/GameRoot.h"
 #include "levels/PlayerData.h"
 #include "platform/core/World.h"
@@ -49,18 +50,28 @@ bool DisplayAvailable() {
     return false;
 }
 
+// Why the window the command line asks for (--windowed, --fullscreen, --screenshot) cannot be
+// opened, or nothing when it can or none was asked for.
+std::optional<std::string> WindowRefused(const AppOptions& options) {
+    const bool asked = options.windowed || options.fullscreen || !options.screenshot.empty();
+    if (!asked)
+        return std::nullopt;
+    if (options.headless)
+        return "--headless cannot be combined with --windowed, --fullscreen or --screenshot";
+#if SKYHAND_HAS_DESKTOP
+    if (!DisplayAvailable())
+        return "no display found to open the window on (set DISPLAY, or SDL_VIDEODRIVER=offscreen for "
+               "screenshots; --headless plays without one)";
+    return std::nullopt;
+#else
+    return "this build has no window (it was built without the desktop backend); --headless plays without "
+           "one";
+#endif
+}
+
 bool UseWindow(const AppOptions& options) {
 #if SKYHAND_HAS_DESKTOP
-    if (options.headless)
-        return false;
-    if (!DisplayAvailable()) {
-        if (options.windowed || options.fullscreen || !options.screenshot.empty()) {
-            std::cerr
-                << "skyhand: no display found (set DISPLAY, or SDL_VIDEODRIVER=offscreen for screenshots)\n";
-        }
-        return false;
-    }
-    return true;
+    return !options.headless && DisplayAvailable();
 #else
     (void)options;
     return false;
@@ -202,21 +213,27 @@ int PlayHeadless(const AppOptions& options, GameSession& game,
     RunExtras extras;
     extras.recording = recording ? &*recording : nullptr;
     PrepareRun(options, game, extras, false);
+    StopSignals stop;
     if (extras.recording || options.frames) {
         game.Start();
         const long long frames = FramesToRun(options, extras);
-        for (long long i = 0; i < frames; ++i)
+        for (long long i = 0; i < frames && StopSignals::Received() == 0; ++i)
             game.Step();
+        if (StopSignals::Received() != 0) {
+            std::cerr << "skyhand: stopped at frame " << game.world().clock().frameCount << "\n";
+            return StopSignals::ExitStatus();
+        }
         return ReportReplay(extras, game.world());
     }
     PlaythroughOptions play;
     play.levels = options.levels;
     if (!options.pointerScript.empty())
         play.script = platform::PointerScript::Load(options.pointerScript);
+    play.stopRequested = [] { return StopSignals::Received() != 0; };
     Playthrough(game, std::move(play)).Run([](const LevelOutcome& outcome) {
         std::cout << Describe(outcome) << std::endl;
     });
-    return 0;
+    return StopSignals::ExitStatus();
 }
 
 int RunHeadless(const AppOptions& options) {
@@ -348,14 +365,14 @@ int Run(const AppOptions& options) {
         case Command::Bake:
             return RunBake(FindAssets(options.assetsDir), std::cout, std::cerr);
         case Command::Play:
+            if (const auto refused = WindowRefused(options)) {
+                std::cerr << "skyhand: " << *refused << "\n";
+                return 2;
+            }
 #if SKYHAND_HAS_DESKTOP
             if (UseWindow(options))
                 return RunWindowed(options);
 #endif
-            if (!options.screenshot.empty()) {
-                std::cerr << "skyhand: --screenshot needs a window (this run is headless)\n";
-                return 2;
-            }
             return RunHeadless(options);
     }
     return 0;

@@ -1,5 +1,9 @@
 #include "app/GameSession.h"
 
+#include <unistd.h>
+
+#include "app/CommandLine.h"
+#include "app/DataFolders.h"
 #include "app/Registration.h"
 #include "platform/analytics_sdk/AnalyticsSdk.h"
 #include "platform/application/Application.h"
@@ -15,16 +19,25 @@
 namespace app {
 
 GameSession::GameSession(const SessionOptions& options)
-    : dataDir_(platform::ResolveDataDirectory(options.dataDir)),
+    : GameSession(options, ResolvePlayerFolders(options.dataDir, options.assetsDir)) {}
+
+GameSession::GameSession(const SessionOptions& options, const PlayerFolders& folders)
+    : dataDir_(folders.data),
       assetsDir_(options.assetsDir),
       stderrSink_(options.logMessagesToStderr),
       stderrScope_(stderrSink_) {
     platform::RequireWritableDirectory(dataDir_);
     // Checked before anything is opened: a FIFO in place of one of them would block the game.
-    for (const char* name :
-         {"skyhand.log", "analytics.jsonl", "prefs.sqlite3", "prefs.sqlite3-wal", "prefs.sqlite3-shm"})
+    platform::RequireRegularFileOrAbsent(folders.log / "skyhand.log");
+    for (const char* name : {"analytics.jsonl", "prefs.sqlite3", "prefs.sqlite3-wal", "prefs.sqlite3-shm"})
         platform::RequireRegularFileOrAbsent(dataDir_ / name);
-    fileSink_ = std::make_unique<platform::FileLogSink>((dataDir_ / "skyhand.log").string());
+    fileSink_ = std::make_unique<platform::FileLogSink>((folders.log / "skyhand.log").string());
+    // Where one run ends and the next begins, in a log that many runs append to.
+    fileSink_->Write(platform::LogLevel::Message, std::string("---- skyhand ") + kVersion + " started, pid " +
+                                                      std::to_string(::getpid()) + ", data in " +
+                                                      dataDir_.string());
+    for (const std::string& note : folders.notes)
+        fileSink_->Write(platform::LogLevel::Message, note);
     fileScope_ = std::make_unique<platform::ScopedLogSink>(*fileSink_);
     platform::Prefs::Open(dataDir_);
     platform::AnalyticsSdk::Open(dataDir_);

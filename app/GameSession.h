@@ -1,7 +1,7 @@
 #pragma once
 // Everything one run of the game needs, set up in order and torn down in reverse: the data
-// directory with the progress store, analytics and the log file; the layer table and the
-// built-in resources; the World with every component type registered and its scene loader.
+// directory with the progress store and analytics, the log file (DataFolders.h says where); the layer table
+// and the built-in resources; the World with every component type registered and its scene loader.
 
 #include <filesystem>
 #include <memory>
@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/DataFolders.h"
 #include "platform/core/World.h"
 #include "platform/log/LogSinks.h"
 #include "platform/scenes/ComponentRegistry.h"
@@ -60,6 +61,8 @@ public:
     void FeedButtonsFromPointer();
 
 private:
+    GameSession(const SessionOptions& options, const PlayerFolders& folders);
+
     std::filesystem::path dataDir_;
     std::filesystem::path assetsDir_;
     platform::StderrLogSink stderrSink_;

@@ -140,9 +140,9 @@ int HeroesLeft(const GameRoot& root) {
 
 std::string Describe(const LevelOutcome& o) {
     char line[256];
+    const char* result = o.stopped ? "stopped" : !o.finished ? "timeout" : (o.won ? "won" : "lost");
     std::snprintf(line, sizeof line, "level %d  %-10s loop %d  %-7s %7.1f s  heroes left %d", o.level,
-                  o.name.c_str(), o.loop, !o.finished ? "timeout" : (o.won ? "won" : "lost"),
-                  static_cast<double>(o.seconds), o.heroesLeft);
+                  o.name.c_str(), o.loop, result, static_cast<double>(o.seconds), o.heroesLeft);
     return line;
 }
 
@@ -164,6 +164,16 @@ void Playthrough::Run(const std::function<void(const LevelOutcome&)>& onLevel) {
     LevelOutcome outcome;
     double lastLevelSeen = world.clock().time;
     while (attempts < options_.levels) {
+        if (options_.stopRequested && options_.stopRequested()) {
+            if (current && !reported) {
+                outcome.stopped = true;
+                outcome.finished = false;
+                outcome.seconds = static_cast<float>(world.clock().time - levelStart.time);
+                outcome.heroesLeft = HeroesLeft(*current.Get());
+                onLevel(outcome);
+            }
+            return;
+        }
         session_.Step();
         if (reported && !restarted && !current) {
             // The result window's button restarted the game; the old level is gone already.

@@ -20,6 +20,7 @@ struct LevelOutcome {
     int loop = 0;
     bool won = false;
     bool finished = true;  // false when the level ran out of time without a result
+    bool stopped = false;  // the run was asked to stop (a signal) before the level's result
     float seconds = 0;     // game time from the level start to the result
     int heroesLeft = 0;
     long long frames = 0;  // frames from the level start to the result
@@ -31,13 +32,15 @@ struct PlaythroughOptions {
     int levels = 3;                                 // attempts to play
     std::optional<platform::PointerScript> script;  // replayed from the start of every level
     float maxSecondsPerLevel = 600;                 // a level still going then is ended as lost
+    std::function<bool()> stopRequested;            // asked before every frame: true ends the run
 };
 
 class Playthrough {
 public:
     Playthrough(GameSession& session, PlaythroughOptions options);
 
-    // Runs until `levels` attempts are done; calls onLevel after each.
+    // Runs until `levels` attempts are done, or a stop is requested; calls onLevel after each
+    // (also for the attempt a stop cuts short, marked stopped).
     void Run(const std::function<void(const LevelOutcome&)>& onLevel);
 
 private:

@@ -3,15 +3,38 @@
 #include <exception>
 #include <iostream>
 #include <string_view>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameRunner.h"
 #include "lab/Lab.h"
 
+namespace {
+
+// Where `lab` stands in argv after the global options that may come before it ("skyhand --assets
+// DIR lab ..."), or 0 when the command is not the lab.
+int LabCommandAt(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "lab")
+            return i;
+        if (arg == "--assets" || arg == "--data-dir")
+            ++i;  // its value
+        else if (!arg.starts_with("--assets=") && !arg.starts_with("--data-dir=") && arg != "--dev")
+            return 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    // The play lab has a command line of its own.
-    if (argc > 1 && std::string_view(argv[1]) == "lab")
-        return lab::RunLab(argc - 1, argv + 1);
+    // The play lab has a command line of its own; global options before it are handed on to it.
+    if (const int at = LabCommandAt(argc, argv)) {
+        std::vector<char*> args(argv + at, argv + argc);
+        args.insert(args.end(), argv + 1, argv + at);
+        return lab::RunLab(static_cast<int>(args.size()), args.data());
+    }
     app::AppOptions options;
     if (auto exitCode = app::ParseCommandLine(argc, argv, options, std::cout, std::cerr))
         return *exitCode;

@@ -43,8 +43,11 @@ function(skyhand_test name)
   if(ARG_SERIAL)
     set(_serial TRUE)
   endif()
+  # NO_PRETTY_VALUES: a case is named by its name generator alone, never by the bytes of its value
+  # (which carry heap addresses and change from build to build).
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    NO_PRETTY_VALUES
     PROPERTIES LABELS "${ARG_LABELS}" RUN_SERIAL ${_serial}
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -6,15 +6,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "app/AssetsLocation.h"
+#include "app/CommandLineChecks.h"
 #include "lab/Attempt.h"
 #include "lab/AttemptJson.h"
 #include "lab/LevelMap.h"
@@ -177,7 +181,7 @@ int RunWorker(const LabOptions& options) {
 class Progress {
 public:
     explicit Progress(std::size_t total)
-        : total_(total), start_(Clock::now()), tty_(::isatty(STDERR_FILENO)) {}
+        : total_(total), start_(Clock::now()), tty_(::isatty(STDERR_FILENO)), dumb_(DumbTerminal()) {}
 
     void Update(std::size_t done) {
         const auto now = Clock::now();
@@ -191,7 +195,16 @@ public:
         std::snprintf(line, sizeof line, "lab: %zu/%zu attempts, %.1f per s, %.0f s left", done, total_, rate,
                       left);
         if (tty_) {
-            std::cerr << '\r' << line << "\033[K" << std::flush;
+            // A dumb terminal knows the carriage return but no escape codes: spaces clear what
+            // the longer line before left.
+            const std::size_t length = std::strlen(line);
+            std::cerr << '\r' << line;
+            if (!dumb_)
+                std::cerr << "\033[K";
+            else if (length < shownLength_)
+                std::cerr << std::string(shownLength_ - length, ' ');
+            std::cerr << std::flush;
+            shownLength_ = length;
             if (done == total_)
                 std::cerr << '\n';
         } else if (done == total_ || done * 10 / total_ != lastTenth_) {
@@ -203,10 +216,15 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    static bool DumbTerminal() {
+        const char* term = std::getenv("TERM");
+        return term == nullptr || *term == '\0' || std::string_view(term) == "dumb";
+    }
+
     std::size_t total_;
     Clock::time_point start_, shown_{};
-    bool tty_;
-    std::size_t lastTenth_ = 0;
+    bool tty_, dumb_;
+    std::size_t lastTenth_ = 0, shownLength_ = 0;
 };
 
 std::string JoinCommand(int argc, const char* const* argv) {
@@ -429,17 +447,15 @@ int RunLab(int argc, const char* const* argv) {
         "skyhand lab"};
     cli.add_option("levels", options.levels, "Levels: numbers, ranges (2-5) or names (Level_3); default all");
     cli.add_option("--seeds", options.seeds, "Seeds per level and player: 1..N (default 20)")
-        ->check(CLI::PositiveNumber);
+        ->check(app::WholeNumberFrom(1));
     cli.add_option("--seed", options.seed, "Play only this seed (to look at one attempt again)")
-        ->check(CLI::Validator(
-            [](const std::string& value) { return value.starts_with('-') ? "must be 0 or more" : ""; },
-            "SEED"));
+        ->check(app::WholeNumberFrom(0));
     cli.add_option(
         "--players", options.players,
         "Player models, comma separated: wait, random, greedy, script:FILE ({level} in FILE is the "
         "level number); default wait,random,greedy");
     cli.add_option("--jobs", options.jobs, "Worker processes (default: one per processor)")
-        ->check(CLI::PositiveNumber);
+        ->check(app::WholeNumberFrom(1));
     cli.add_option("--out", options.out,
                    "Where attempts.jsonl, report.html and recordings go (default lab-out)");
     cli.add_option("--shard", options.shard,
@@ -448,10 +464,10 @@ int RunLab(int argc, const char* const* argv) {
                    "Session recordings to keep: problems (failed checks, stalemates; default), all, none")
         ->check(CLI::IsMember({"problems", "all", "none"}));
     cli.add_option("--time-limit", options.timeLimit, "Game seconds an attempt may take (default 180)")
-        ->check(CLI::PositiveNumber);
+        ->check(app::NumberAbove(0, "0"));
     cli.add_option("--stalemate", options.stalemate,
                    "Game seconds without a health change that make a stalemate (default 30)")
-        ->check(CLI::PositiveNumber);
+        ->check(app::NumberAbove(0, "0"));
     cli.add_option("--assets", options.assets, "The game's assets folder (default: the one beside the game)");
     cli.add_flag("--worker", options.worker, "Internal: play the attempts read from standard input")
         ->group("");

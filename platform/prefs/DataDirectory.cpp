@@ -17,16 +17,30 @@ std::string Quoted(const fs::path& dir) {
     return "'" + dir.string() + "'";
 }
 
-fs::path DefaultDataDirectory() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
+// $<variable>/skyhand, or ~/<underHome>/skyhand when the variable is unset, empty or relative (the
+// XDG rules ignore a relative one).
+fs::path XdgDirectory(const char* variable, const fs::path& underHome, const char* what) {
+    const char* xdg = std::getenv(variable);
     if (xdg != nullptr && *xdg != '\0' && fs::path(xdg).is_absolute())
         return fs::path(xdg) / "skyhand";
     const char* home = std::getenv("HOME");
     if (home == nullptr || *home == '\0') {
-        throw DataDirectoryError(
-            "cannot find the data directory: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR");
+        throw DataDirectoryError(std::string("cannot find the ") + what + ": neither " + variable +
+                                 " nor HOME is set; pass --data-dir DIR");
     }
-    return fs::path(home) / ".local" / "share" / "skyhand";
+    return fs::path(home) / underHome / "skyhand";
+}
+
+fs::path DefaultDataDirectory() {
+    return XdgDirectory("XDG_DATA_HOME", fs::path(".local") / "share", "data directory");
+}
+
+void CreateWithParents(const fs::path& dir, const char* what) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec)
+        throw DataDirectoryError(std::string("cannot create ") + what + " " + Quoted(dir) + ": " +
+                                 ec.message());
 }
 
 }  // namespace
@@ -69,14 +83,30 @@ fs::path ResolveDataDirectory(const std::optional<fs::path>& explicitDir) {
     if (explicitDir) {
         if (explicitDir->empty())
             throw DataDirectoryError("data directory '' is empty; pass --data-dir DIR");
+        // A new folder is made as the default one is, but only in a folder that exists: a missing
+        // parent is more likely a typing slip than a wish for a new tree.
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(*explicitDir, ec))) {
+            const fs::path parent = fs::absolute(*explicitDir, ec).parent_path();
+            if (!fs::is_directory(parent, ec))
+                throw DataDirectoryError("data directory " + Quoted(*explicitDir) +
+                                         " does not exist, nor does " + Quoted(parent) + " to make it in");
+            if (!fs::create_directory(*explicitDir, ec) && ec)
+                throw DataDirectoryError("cannot create data directory " + Quoted(*explicitDir) + ": " +
+                                         ec.message());
+        }
         RequireWritableDirectory(*explicitDir);
         return *explicitDir;
     }
     const fs::path dir = DefaultDataDirectory();
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec)
-        throw DataDirectoryError("cannot create data directory " + Quoted(dir) + ": " + ec.message());
+    CreateWithParents(dir, "data directory");
+    RequireWritableDirectory(dir);
+    return dir;
+}
+
+fs::path ResolveStateDirectory() {
+    const fs::path dir = XdgDirectory("XDG_STATE_HOME", fs::path(".local") / "state", "state directory");
+    CreateWithParents(dir, "state directory");
     RequireWritableDirectory(dir);
     return dir;
 }

@@ -16,12 +16,18 @@ public:
 
 // Returns the data directory, ready for writing.
 //
-// An explicit directory (the command line's --data-dir) must already exist; it is never created,
-// because a typo there should not silently start a fresh profile somewhere else. Without one, the
-// directory is $XDG_DATA_HOME/skyhand (an unset, empty or relative $XDG_DATA_HOME is ignored, as
-// the XDG rules say) or else ~/.local/share/skyhand, created with its parents when missing.
-// Throws DataDirectoryError when the directory is missing, is not a directory, or cannot be written.
+// An explicit directory (the command line's --data-dir) is made when missing, but only inside a
+// folder that exists: a missing parent is refused, since a typo there should not silently start a
+// fresh profile in a new tree. Without one, the directory is $XDG_DATA_HOME/skyhand (an unset,
+// empty or relative $XDG_DATA_HOME is ignored, as the XDG rules say) or else
+// ~/.local/share/skyhand, created with its parents when missing. Throws DataDirectoryError when the
+// directory cannot be made, is not a directory, or cannot be written.
 std::filesystem::path ResolveDataDirectory(const std::optional<std::filesystem::path>& explicitDir = {});
+
+// The folder of the log when no --data-dir is given: $XDG_STATE_HOME/skyhand or else
+// ~/.local/state/skyhand, where the XDG rules keep what a program writes about its runs; made with
+// its parents. Throws DataDirectoryError as above.
+std::filesystem::path ResolveStateDirectory();
 
 // Throws DataDirectoryError unless dir is an existing directory in which a file can be created.
 // Checked by creating and removing a probe file: permission bits alone do not tell (root ignores

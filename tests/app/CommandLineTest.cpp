@@ -80,4 +80,41 @@ TEST(CommandLineTest, OptionsAndTheValidateCommand) {
               (std::vector<std::string>{"assets/Scenes", "assets/Templates"}));
 }
 
+// A value out of range is answered in plain words: what is allowed and what was given.
+TEST(CommandLineTest, OutOfRangeNumbersSayWhatIsAllowed) {
+    struct Case {
+        const char* option;
+        const char* value;
+    };
+    for (const Case c : {Case{"--levels", "0"},
+                         {"--start-level", "0"},
+                         {"--frames", "-3"},
+                         {"--levels", "2.5"},
+                         {"--levels", "1e3"},
+                         {"--start-level", "99999999999999999999"}}) {
+        const Parsed p = Parse({c.option, c.value});
+        EXPECT_EQ(p.exit, 2) << c.option << " " << c.value;
+        EXPECT_NE(
+            p.err.find(std::string(c.option) + ": expected a whole number from 1 up, not '" + c.value + "'"),
+            std::string::npos)
+            << p.err;
+        EXPECT_EQ(p.err.find("000000"), std::string::npos) << "bounds printed as doubles: " << p.err;
+    }
+}
+
+// --assets, --data-dir and --dev are taken before or after any subcommand.
+TEST(CommandLineTest, EverySubcommandTakesTheGlobalOptions) {
+    for (const char* command : {"validate", "bake"}) {
+        const Parsed after = Parse({command, "--assets", "/a", "--data-dir", "/d", "--dev"});
+        EXPECT_FALSE(after.exit) << command << ": " << after.err;
+        EXPECT_EQ(after.options.assetsDir, "/a") << command;
+        EXPECT_EQ(after.options.dataDir, "/d") << command;
+        EXPECT_TRUE(after.options.dev) << command;
+        const Parsed before = Parse({"--assets", "/a", command});
+        EXPECT_FALSE(before.exit) << command << ": " << before.err;
+        EXPECT_EQ(before.options.assetsDir, "/a") << command;
+    }
+    EXPECT_EQ(Parse({"bake", "--assets", "/a"}).options.command, app::Command::Bake);
+}
+
 }  // namespace

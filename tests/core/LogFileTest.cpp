@@ -21,7 +21,7 @@ TEST(LogFileTest, RotatesAtItsBoundAndKeepsAFewOldFiles) {
     const std::string path = (dir / "skyhand.log").string();
     const std::string line(37, 'x');  // 40 bytes a line in the file
     {
-        FileLogSink sink(path, 100, 2);
+        FileLogSink sink(path, 100, 2, nullptr);
         for (int i = 0; i < 20; ++i)
             sink.Write(LogLevel::Message, line);
     }
@@ -34,11 +34,36 @@ TEST(LogFileTest, RotatesAtItsBoundAndKeepsAFewOldFiles) {
     // A file already over the bound when the game starts is rotated before anything is added.
     std::ofstream(path, std::ios::trunc) << std::string(150, 'y') << '\n';
     {
-        FileLogSink sink(path, 100, 2);
+        FileLogSink sink(path, 100, 2, nullptr);
         sink.Write(LogLevel::Warning, "fresh");
     }
     EXPECT_EQ(fs::file_size(path), 8u);
     EXPECT_EQ(fs::file_size(path + ".1"), 151u);
+    fs::remove_all(dir);
+}
+
+TEST(LogFileTest, EveryLineCarriesItsTimeAndTheStampCountsTowardsTheBound) {
+    const fs::path dir = fs::temp_directory_path() / ("skyhand-log-stamp-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / "skyhand.log").string();
+    {
+        FileLogSink sink(path, 60, 1, [] { return std::string("2027-01-01T15:34:14.120Z"); });
+        sink.Write(LogLevel::Message, "first run");
+        sink.Write(LogLevel::Warning, "second line");  // 25 + 2 + 11 + 1 more: past 60, rotated
+    }
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "2027-01-01T15:34:14.120Z W second line");
+    std::ifstream old(path + ".1");
+    std::getline(old, line);
+    EXPECT_EQ(line, "2027-01-01T15:34:14.120Z M first run");
+
+    const std::string now = FileLogSink::WallClockStamp();
+    EXPECT_EQ(now.size(), 24u) << now;
+    EXPECT_EQ(now.substr(10, 1), "T");
+    EXPECT_EQ(now.back(), 'Z');
     fs::remove_all(dir);
 }
 

@@ -37,7 +37,7 @@ TEST_P(EveryLevel, IsWonByItsPointerScript) {
     EXPECT_GT(outcome.heroesLeft, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, EveryLevel, ::testing::Range(1, kLevels + 1));
+INSTANTIATE_TEST_SUITE_P(Catalogue, EveryLevel, ::testing::Range(1, kLevels + 1), LevelCaseName());
 
 TEST(Catalogue, HasAWinningScriptForEachLevel) {
     const int levels = CatalogueSize();
@@ -70,13 +70,14 @@ TEST_P(WaitingPlayer, WinsOrLosesAsListed) {
     const app::LevelOutcome outcome = game.Play(std::nullopt);
     EXPECT_TRUE(outcome.finished) << app::Describe(outcome);
     EXPECT_EQ(outcome.won, expected.wins) << app::Describe(outcome);
-    if (!expected.wins)
+    if (!expected.wins) {
         EXPECT_EQ(outcome.heroesLeft, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, WaitingPlayer, ::testing::ValuesIn(kWaiting),
-                         [](const ::testing::TestParamInfo<Waiting>& info) {
-                             return "Level_" + std::to_string(info.param.level);
+                         [](const ::testing::TestParamInfo<Waiting>& waiting) {
+                             return "Level_" + std::to_string(waiting.param.level);
                          });
 
 TEST(Catalogue, WaitingPlayerLosesMostLevels) {

@@ -35,6 +35,14 @@ private:
 // The pointer script that wins level `level`.
 std::filesystem::path WinningScript(int level);
 
+// Names a case of a suite run over level numbers by its level: "Level_7".
+struct LevelCaseName {
+    template <class Info>
+    std::string operator()(const Info& level) const {
+        return "Level_" + std::to_string(level.param);
+    }
+};
+
 class E2eGame {
 public:
     // A session on a fresh data directory whose stored progress is `startLevel`.

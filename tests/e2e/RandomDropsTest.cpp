@@ -172,7 +172,7 @@ TEST_P(RandomDrops, KeepTheBattlefieldSound) {
     std::printf("level %d: %zu attempts, %d drops\n", level, seeds.size(), drops);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, RandomDrops, ::testing::Range(1, kLevels + 1));
+INSTANTIATE_TEST_SUITE_P(EveryLevel, RandomDrops, ::testing::Range(1, kLevels + 1), LevelCaseName());
 
 }  // namespace
 }  // namespace e2e

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
@@ -173,7 +174,12 @@ TEST_P(CarryPoint, UnitHangsAboveTheGroundUnderTheCarryPointWithTheAimBelowIt) {
     EXPECT_TRUE(AimShown());
 }
 
-INSTANTIATE_TEST_SUITE_P(Percent, CarryPoint, ::testing::Values(0.0f, 0.25f));
+INSTANTIATE_TEST_SUITE_P(Percent, CarryPoint, ::testing::Values(0.0f, 0.25f),
+                         [](const ::testing::TestParamInfo<float>& percent) {
+                             return "AboveTheFingerBy" +
+                                    std::to_string(static_cast<int>(percent.param * 100)) +
+                                    "PercentOfTheScreen";
+                         });
 
 TEST_F(Hand, ReleaseOverNoGroundKeepsCarryingUntilAReleaseOverGround) {
     Character& hero = Hero({0, 0, -6});

@@ -73,13 +73,31 @@ TEST(DataDirectory, WithoutUsableXdgDataHomeTheHomeDirectoryIsUsed) {
     EXPECT_FALSE(fs::exists("relative"));
 }
 
-TEST(DataDirectory, AnExplicitDirectoryIsUsedAsGivenButNeverCreated) {
+TEST(DataDirectory, AnExplicitDirectoryIsMadeInAFolderThatExistsButNotWithItsParents) {
     TempDir root;
     EXPECT_EQ(ResolveDataDirectory(root.path()), root.path());
 
-    const fs::path missing = root / "no-such-dir";
-    EXPECT_NE(ErrorOf([&] { ResolveDataDirectory(missing); }).find(missing.string()), std::string::npos);
-    EXPECT_FALSE(fs::exists(missing));
+    const fs::path fresh = root / "fresh";
+    EXPECT_EQ(ResolveDataDirectory(fresh), fresh);
+    EXPECT_TRUE(fs::is_directory(fresh));
+
+    const fs::path deep = root / "no-such-dir" / "skyhand";
+    const std::string error = ErrorOf([&] { ResolveDataDirectory(deep); });
+    EXPECT_NE(error.find(deep.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(root / "no-such-dir"));
+}
+
+TEST(DataDirectory, TheLogGoesWhereTheXdgRulesKeepState) {
+    TempDir root;
+    ScopedEnv home("HOME", root.path().c_str());
+    {
+        ScopedEnv state("XDG_STATE_HOME", nullptr);
+        EXPECT_EQ(platform::ResolveStateDirectory(), root / ".local" / "state" / "skyhand");
+    }
+    ScopedEnv state("XDG_STATE_HOME", (root / "state").c_str());
+    EXPECT_EQ(platform::ResolveStateDirectory(), root / "state" / "skyhand");
+    EXPECT_TRUE(fs::is_directory(root / "state" / "skyhand"));
 }
 
 TEST(DataDirectory, APathThroughAFileIsAClearError) {

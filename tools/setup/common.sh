@@ -9,6 +9,8 @@ SKYHAND_PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0 xvfb xauth sqlite3 dpkg-dev
   file  # cpack's Debian package step reads the binaries' dependencies with it
+  help2man  # the manual page, made from --help
+  lintian  # the package test checks the .deb against Debian's policy
 )
 
 skyhand_log() { printf '[skyhand] %s\n' "$*" >&2; }

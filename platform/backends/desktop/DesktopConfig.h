@@ -21,6 +21,9 @@ struct DesktopConfig {
     int width = kDefaultWidth;
     int height = kDefaultHeight;
     std::string title = "Skyhand";
+    // The window's class and app id: the desktop entry's file name without ".desktop"
+    // (packaging/net.skyhand.Skyhand.desktop, whose StartupWMClass says the same).
+    std::string windowClass = "net.skyhand.Skyhand";
     // Wait for the display's refresh when swapping; when the driver refuses, frames are paced by
     // sleeping instead.
     bool vsync = true;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/backends/desktop/DesktopError.h"
@@ -19,6 +20,13 @@ namespace {
 }  // namespace
 
 SdlWindow::SdlWindow(const DesktopConfig& config) {
+    // The window's class (X11) and app id (Wayland) are the desktop entry's name, which the entry
+    // repeats as StartupWMClass: that is how a desktop shell ties the window to its launcher and
+    // icon. SDL reads them as hints, older versions from the environment.
+    for (const char* name : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) {
+        SDL_SetHint(name, config.windowClass.c_str());
+        ::setenv(name, config.windowClass.c_str(), 0);
+    }
     // Touches arrive as touches; the pointer code maps them itself and ignores SDL's copies.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -1,0 +1,38 @@
+# Removes the files an install wrote, as its manifest lists them, then every folder above them that
+# is left empty, up to (not including) the install prefix. Run by the `uninstall` target:
+#   cmake -DMANIFEST=<build>/install_manifest.txt -P Uninstall.cmake
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "nothing to uninstall: ${MANIFEST} is missing (run cmake --install first)")
+endif()
+file(STRINGS "${MANIFEST}" installed)
+set(folders)
+foreach(file IN LISTS installed)
+  if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+    message(STATUS "Removing ${file}")
+    file(REMOVE "${file}")
+  endif()
+  get_filename_component(folder "${file}" DIRECTORY)
+  list(APPEND folders "${folder}")
+endforeach()
+
+# The prefix: the folder that holds the installed bin/ (or games/) and share/ folders.
+set(prefix "/")
+foreach(file IN LISTS installed)
+  if(file MATCHES "^(.*)/(bin|games|share)/")
+    set(prefix "${CMAKE_MATCH_1}")
+    break()
+  endif()
+endforeach()
+
+list(REMOVE_DUPLICATES folders)
+foreach(folder IN LISTS folders)
+  while(NOT folder STREQUAL prefix AND IS_DIRECTORY "${folder}")
+    file(GLOB left "${folder}/*" "${folder}/.*")
+    if(left)
+      break()
+    endif()
+    file(REMOVE_RECURSE "${folder}")
+    get_filename_component(folder "${folder}" DIRECTORY)
+  endwhile()
+endforeach()
+file(REMOVE "${MANIFEST}")
