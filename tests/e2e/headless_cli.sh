@@ -22,6 +22,7 @@ printf '%s\n' "$second" | head -n 1 | grep -q '^level 4 ' || fail "second run di
 # the exit status is the shell's 128 + the signal, and the stored progress is intact afterwards.
 for signal in TERM:143 HUP:129; do
   name=${signal%%:*} status=${signal#*:}
+  : >"$dir/stopped.out"
   "$skyhand" --headless --levels 100000 --data-dir "$dir" >"$dir/stopped.out" 2>"$dir/stopped.err" &
   pid=$!
   # Stopped mid-run once a few attempts are reported.
