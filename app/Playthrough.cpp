@@ -165,7 +165,9 @@ void Playthrough::Run(const std::function<void(const LevelOutcome&)>& onLevel) {
     double lastLevelSeen = world.clock().time;
     while (attempts < options_.levels) {
         if (options_.stopRequested && options_.stopRequested()) {
-            if (current && !reported) {
+            if (reported && !restarted) {
+                onLevel(outcome);  // ended already, its result window still up: reported as it ended
+            } else if (current && !reported) {
                 outcome.stopped = true;
                 outcome.finished = false;
                 outcome.seconds = static_cast<float>(world.clock().time - levelStart.time);

@@ -40,7 +40,8 @@ public:
     Playthrough(GameSession& session, PlaythroughOptions options);
 
     // Runs until `levels` attempts are done, or a stop is requested; calls onLevel after each
-    // (also for the attempt a stop cuts short, marked stopped).
+    // (also for the attempt a stop cuts short, marked stopped, and for one that had ended but
+    // whose result window was still up).
     void Run(const std::function<void(const LevelOutcome&)>& onLevel);
 
 private:

@@ -258,6 +258,28 @@ TEST(LostLevel, KeepsTheStoredLevelAndIsPlayedAgain) {
               std::string::npos);
 }
 
+// A run asked to stop (a signal) reports the attempt under way as stopped, with its time so far,
+// and plays no further frame.
+TEST(StoppedRun, ReportsTheAttemptUnderWayAsStoppedAndStepsNoMore) {
+    E2eGame game(1);
+    app::PlaythroughOptions options;
+    options.levels = 5;
+    long long asked = 0;
+    options.stopRequested = [&] { return ++asked > 300; };  // five seconds into level 1
+    std::vector<app::LevelOutcome> outcomes;
+    app::Playthrough(game.session(), std::move(options)).Run([&](const app::LevelOutcome& o) {
+        outcomes.push_back(o);
+    });
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_TRUE(outcomes[0].stopped);
+    EXPECT_FALSE(outcomes[0].finished);
+    EXPECT_EQ(outcomes[0].level, 1);
+    EXPECT_GT(outcomes[0].seconds, 1.0f);
+    EXPECT_NE(app::Describe(outcomes[0]).find(" stopped "), std::string::npos) << app::Describe(outcomes[0]);
+    EXPECT_EQ(game.world().clock().frameCount, 300);
+    EXPECT_EQ(PlayerData::Instance().CurrentLevel(), 1) << "a stopped attempt is no win";
+}
+
 // Level 14 has three steps: two marches, then the win without a third.
 TEST(ThreeStepLevel, MarchesTwiceAndThenWins) {
     E2eGame game(14);

@@ -18,8 +18,9 @@ printf '%s\n' "$second"
 [ "$(printf '%s\n' "$second" | wc -l)" -eq 3 ] || fail "second run: expected 3 lines"
 printf '%s\n' "$second" | head -n 1 | grep -q '^level 4 ' || fail "second run did not carry on at level 4"
 
-# SIGTERM and SIGHUP stop a run at the next frame: the attempt under way is reported as stopped,
-# the exit status is the shell's 128 + the signal, and the stored progress is intact afterwards.
+# SIGTERM and SIGHUP stop a run at the next frame: the attempt under way is reported (as stopped
+# when it had no result yet; FlowTest pins that case), the exit status is the shell's 128 + the
+# signal, and the stored progress is intact afterwards.
 for signal in TERM:143 HUP:129; do
   name=${signal%%:*} status=${signal#*:}
   : >"$dir/stopped.out"
@@ -32,7 +33,8 @@ for signal in TERM:143 HUP:129; do
   code=0
   wait "$pid" || code=$?
   [ "$code" -eq "$status" ] || { cat "$dir/stopped.err" >&2; fail "SIG$name: exited with $code, not $status"; }
-  tail -n 1 "$dir/stopped.out" | grep -q ' stopped ' || fail "SIG$name: the last attempt is not reported as stopped"
+  tail -n 1 "$dir/stopped.out" | grep -Eq '^level [0-9]+ .* (stopped|won|lost|timeout) ' \
+    || fail "SIG$name: the last line is not an attempt's"
 done
 "$skyhand" --headless --levels 1 --data-dir "$dir" >/dev/null 2>&1 || fail "the store was not left readable"
 grep -q -- '---- skyhand .* started' "$dir/skyhand.log" || fail "the log does not mark where a run starts"
