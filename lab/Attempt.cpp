@@ -76,7 +76,7 @@ public:
         const std::vector<Character*> all = world.FindObjectsOfType<Character>(true);
         std::vector<Character*> shown;
         for (Character* unit : all) {
-            if (unit->enabled && unit->gameObject().activeInHierarchy())
+            if (unit->enabled() && unit->gameObject().activeInHierarchy())
                 shown.push_back(unit);
         }
         RunChecks(world, shown, now);

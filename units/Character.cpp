@@ -255,7 +255,7 @@ void Character::Lift() {
     if (CharacterNavigator* navigator = Navigator.Get())
         navigator->SetTarget(nullptr);
     if (platform::NavigationAgent* agent = Agent.Get())
-        agent->enabled = false;
+        agent->SetEnabled(false);
     isAlive_ = false;
     if (!defaultScale)
         defaultScale = transform().localScale();
@@ -265,7 +265,7 @@ void Character::Lift() {
 void Character::PutDown() {
     isAlive_ = true;
     if (platform::NavigationAgent* agent = Agent.Get())
-        agent->enabled = true;
+        agent->SetEnabled(true);
     if (defaultScale)
         transform().SetLocalScale(*defaultScale);
 }
@@ -277,7 +277,7 @@ void Character::Die() {
     unit_presentation::SetAnimationTrigger(*this, "Die");
     StopAllRoutines();
     if (platform::NavigationAgent* agent = Agent.Get())
-        agent->enabled = false;
+        agent->SetEnabled(false);
     unit_presentation::HideColliders(*this);
     unit_presentation::DisableOutline(*this);
     StartRoutine(DoChangeColor());

@@ -65,9 +65,9 @@ void GOD::TryPick(const physics::Ray& pointerRay) {
 
 void GOD::HoldAgent(Character& unit) {
     platform::NavigationAgent* agent = unit.Agent.Get();
-    if (agent == nullptr || !agent->enabled)
+    if (agent == nullptr || !agent->enabled())
         return;
-    agent->enabled = false;
+    agent->SetEnabled(false);
     agentHeld_ = true;
 }
 
@@ -120,7 +120,7 @@ void GOD::TryPutDown(const physics::Ray& carryRay) {
     if (platform::NavigationAgent* agent = unit.Agent.Get()) {
         agent->Warp(landing);
         if (agentHeld_)
-            agent->enabled = true;
+            agent->SetEnabled(true);
     }
     agentHeld_ = false;
     unit.Fire(UnitTrigger::GodStop);

@@ -53,7 +53,7 @@ void HideColliders(Character& unit) {
         // Templates keep colliders on child objects; one on the unit's own object is only
         // switched off, as hiding the unit itself would end its death fade too.
         if (&collider->gameObject() == &unit.gameObject()) {
-            collider->enabled = false;
+            collider->SetEnabled(false);
         } else {
             collider->gameObject().SetActive(false);
         }
@@ -63,7 +63,7 @@ void HideColliders(Character& unit) {
 
 void DisableOutline(Character& unit) {
     if (auto* outline = unit.gameObject().GetComponentInChildren<platform::Outline>(true))
-        outline->enabled = false;
+        outline->SetEnabled(false);
 }
 
 platform::Color DeathColor() {

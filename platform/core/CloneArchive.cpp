@@ -85,7 +85,7 @@ void CopyFields(Component& from, Component& to, const CloneMap& remap) {
     from.Fields(writer);
     TapeReader reader(tape, remap);
     to.Fields(reader);
-    to.enabled = from.enabled;
+    to.SetEnabled(from.enabled());
 }
 
 }  // namespace platform

@@ -19,8 +19,16 @@ World& Component::world() const {
     return scene != nullptr ? scene->world() : World::Current();
 }
 
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled)
+        return;
+    enabled_ = enabled;
+    if (gameObject_ != nullptr)
+        gameObject_->MarkFrameListsChanged();
+}
+
 bool Component::IsActiveAndEnabled() const {
-    return enabled && gameObject_->activeInHierarchy();
+    return enabled_ && gameObject_->activeInHierarchy();
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

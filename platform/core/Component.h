@@ -51,7 +51,11 @@ public:
     virtual unsigned FrameHooks() const { return kUpdates | kLateUpdates; }
     virtual void OnDestroy() {}
 
-    bool enabled = true;
+    // A disabled component gets no OnStart, Update or LateUpdate; what else it means is the
+    // component's own (a disabled agent stands still). Set through SetEnabled, so the frame loop
+    // hears of the change.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
     bool HasStarted() const { return started_; }
 
@@ -72,6 +76,7 @@ private:
     friend class World;
 
     GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
     bool started_ = false;
     bool destroyRequested_ = false;
     CancellationTokenSource destroyed_;

@@ -32,6 +32,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active)
         return;
     activeSelf_ = active;
+    MarkFrameListsChanged();
     if (!active)
         StopRoutinesOfInactive();
 }
@@ -49,7 +50,16 @@ void GameObject::StopRoutinesOfInactive() {
 Component& GameObject::AddComponentUncreated(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     components_.push_back(std::move(component));
+    MarkFrameListsChanged();
     return *components_.back();
+}
+
+void GameObject::MarkFrameListsChanged() {
+    GameObject* root = this;
+    while (root->parent_ != nullptr)
+        root = root->parent_;
+    if (root->frameLists_)
+        root->frameLists_->changed = true;
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {

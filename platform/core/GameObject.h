@@ -98,6 +98,7 @@ public:
     bool IsDestroyRequested() const { return destroyRequested_; }
 
 private:
+    friend class Component;
     friend class Scene;
     friend class Transform;
     friend class World;
@@ -115,12 +116,27 @@ private:
     }
     void StopRoutinesOfInactive();
     void SetSceneRecursive(Scene* scene);
+    // Something that decides which components the frame visits changed in this object's
+    // hierarchy (shown or hidden, a component added, removed, enabled or disabled, a child added,
+    // removed or moved): its root's frame lists are made again before the next frame.
+    void MarkFrameListsChanged();
+
+    // The frame loop's lists for the hierarchy of a root object, in query order, kept from frame
+    // to frame (World::Step) and made again only after MarkFrameListsChanged. Made the first time
+    // the object is a root at a frame's start.
+    struct FrameLists {
+        std::vector<Component*> starting;      // not started yet
+        std::vector<Component*> updating;      // with an Update
+        std::vector<Component*> lateUpdating;  // with a LateUpdate
+        bool changed = true;
+    };
 
     Scene* scene_;
     GameObject* parent_ = nullptr;
     Transform* transform_;
     bool activeSelf_ = true;
     bool destroyRequested_ = false;
+    std::unique_ptr<FrameLists> frameLists_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
 };

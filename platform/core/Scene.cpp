@@ -16,6 +16,7 @@ GameObject& Scene::CreateObject(std::string objectName, GameObject* parent) {
         object->parent_ = parent;
         object->SetSceneRecursive(parent->scene_);
         parent->children_.push_back(std::move(object));
+        parent->MarkFrameListsChanged();
     } else {
         roots_.push_back(std::move(object));
     }

@@ -66,6 +66,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Quaternion worldRot = rotation();
 
     std::unique_ptr<GameObject> owned;
+    self.MarkFrameListsChanged();  // the hierarchy it leaves
     if (self.parent_ != nullptr) {
         auto& siblings = self.parent_->children_;
         for (auto it = siblings.begin(); it != siblings.end(); ++it) {
@@ -87,6 +88,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         self.parent_ = nullptr;
         self.scene_->Adopt(std::move(owned));
     }
+    self.MarkFrameListsChanged();  // the hierarchy it joins (itself, when it is a root now)
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

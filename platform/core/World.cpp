@@ -105,7 +105,8 @@ void World::Step(float dt) {
 
     // One snapshot for the frame's three passes: what is shown at the frame's start takes part.
     // It is kept as three lists, in query order, of the components with work in each pass: those
-    // not started yet, those with an Update, those with a LateUpdate.
+    // not started yet, those with an Update, those with a LateUpdate. The lists are kept from
+    // frame to frame and made again only where the structure changed since.
     CollectFrameComponents();
     for (Component* c : frameStarting_) {
         if (!c->started_ && Object::Find(c->Id()) == c && c->IsActiveAndEnabled()) {
@@ -113,6 +114,7 @@ void World::Step(float dt) {
             c->OnStart();
         }
     }
+    ForgetStarted();
     for (Component* c : frameUpdating_) {
         if (c->started_ && Object::Find(c->Id()) == c && c->IsActiveAndEnabled())
             c->Update();
@@ -169,7 +171,7 @@ void CollectShown(GameObject& object, std::vector<Component*>& out) {
     if (!object.activeSelf())
         return;
     for (const auto& c : object.components()) {
-        if (c->enabled)
+        if (c->enabled())
             out.push_back(c.get());
     }
     for (const auto& child : object.children())
@@ -179,29 +181,78 @@ void CollectShown(GameObject& object, std::vector<Component*>& out) {
 }  // namespace
 
 void World::CollectFrameComponents() {
-    CollectActiveComponents(frameComponents_);
+    // The roots in query order: cheap to list, and a root destroyed or moved since the last frame
+    // is simply not among them.
+    bool changed = false;
+    std::size_t n = 0;
+    const auto visitRoots = [&](const Scene& scene) {
+        for (const auto& root : scene.roots()) {
+            GameObject* object = root.get();
+            if (n == frameRoots_.size())
+                frameRoots_.push_back(nullptr);
+            if (frameRoots_[n] != object) {
+                frameRoots_[n] = object;
+                changed = true;
+            }
+            ++n;
+            if (!object->frameLists_)
+                object->frameLists_ = std::make_unique<GameObject::FrameLists>();
+            if (object->frameLists_->changed) {
+                CollectRootLists(*object);
+                changed = true;
+            }
+        }
+    };
+    for (const auto& scene : scenes_)
+        visitRoots(*scene);
+    visitRoots(*persistent_);
+    if (n != frameRoots_.size()) {
+        frameRoots_.resize(n);
+        changed = true;
+    }
+    if (!changed)
+        return;
     frameStarting_.clear();
     frameUpdating_.clear();
     frameLateUpdating_.clear();
-    for (Component* c : frameComponents_) {
-        if (!c->started_)
-            frameStarting_.push_back(c);
-        const unsigned hooks = c->FrameHooks();
-        if (hooks & Component::kUpdates)
-            frameUpdating_.push_back(c);
-        if (hooks & Component::kLateUpdates)
-            frameLateUpdating_.push_back(c);
+    for (GameObject* root : frameRoots_) {
+        const GameObject::FrameLists& lists = *root->frameLists_;
+        frameStarting_.insert(frameStarting_.end(), lists.starting.begin(), lists.starting.end());
+        frameUpdating_.insert(frameUpdating_.end(), lists.updating.begin(), lists.updating.end());
+        frameLateUpdating_.insert(frameLateUpdating_.end(), lists.lateUpdating.begin(),
+                                  lists.lateUpdating.end());
     }
 }
 
-void World::CollectActiveComponents(std::vector<Component*>& out) const {
-    out.clear();
-    for (const auto& scene : scenes_) {
-        for (const auto& root : scene->roots())
-            CollectShown(*root, out);
+void World::CollectRootLists(GameObject& root) {
+    GameObject::FrameLists& lists = *root.frameLists_;
+    lists.changed = false;
+    CollectShown(root, frameComponents_);
+    lists.starting.clear();
+    lists.updating.clear();
+    lists.lateUpdating.clear();
+    for (Component* c : frameComponents_) {
+        if (!c->started_)
+            lists.starting.push_back(c);
+        const unsigned hooks = c->FrameHooks();
+        if (hooks & Component::kUpdates)
+            lists.updating.push_back(c);
+        if (hooks & Component::kLateUpdates)
+            lists.lateUpdating.push_back(c);
     }
-    for (const auto& root : persistent_->roots())
-        CollectShown(*root, out);
+    frameComponents_.clear();
+}
+
+void World::ForgetStarted() {
+    // Whatever did not start now was hidden, disabled or destroyed meanwhile, which marked its
+    // root's lists to be made again.
+    if (frameStarting_.empty())
+        return;
+    frameStarting_.clear();
+    for (GameObject* root : frameRoots_) {
+        if (GameObject::FrameLists* lists = root->frameLists_.get())
+            lists->starting.clear();
+    }
 }
 
 void World::ForEachComponent(const std::function<bool(Component&)>& visit, bool includeInactive) const {
@@ -210,7 +261,7 @@ void World::ForEachComponent(const std::function<bool(Component&)>& visit, bool 
             return true;
         for (std::size_t i = 0; i < o.components().size(); ++i) {
             Component& c = *o.components()[i];
-            if (!includeInactive && !c.enabled)
+            if (!includeInactive && !c.enabled())
                 continue;
             if (!visit(c))
                 return false;
@@ -354,6 +405,7 @@ void World::FlushDestroys() {
             auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
             if (it != list.end())
                 list.erase(it);
+            owner.MarkFrameListsChanged();
         }
         auto objects = std::move(destroyObjects_);
         destroyObjects_.clear();
@@ -368,6 +420,7 @@ void World::DestroyNow(GameObject& object) {
     NotifyDestroy(object);
     std::unique_ptr<GameObject> owned;
     if (GameObject* parent = object.parent_) {
+        parent->MarkFrameListsChanged();
         auto& siblings = parent->children_;
         auto it =
             std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });

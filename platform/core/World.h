@@ -169,9 +169,13 @@ private:
     void DestroyNow(GameObject& object);
     void NotifyDestroy(GameObject& object);
     void NotifyDestroy(Component& component);
-    // Every enabled component of a shown object, in query order, into `out` (cleared first).
-    void CollectActiveComponents(std::vector<Component*>& out) const;
+    // Brings the frame's three lists up to date: each root's own lists are made again where its
+    // hierarchy changed, and the frame's are joined again from them when any root's changed or
+    // the roots did.
     void CollectFrameComponents();
+    void CollectRootLists(GameObject& root);
+    // Empties the lists of components to start, once the frame's start pass is done.
+    void ForgetStarted();
 
     FrameClock clock_;
     float fixedDeltaTime_ = kDefaultFixedDeltaTime;
@@ -201,7 +205,8 @@ private:
     std::vector<std::vector<std::shared_ptr<const std::function<void()>>>> dueHooks_;
     std::size_t hookDepth_ = 0;
 
-    std::vector<Component*> frameComponents_;  // reused each frame
+    std::vector<Component*> frameComponents_;  // scratch for one root's shown components
+    std::vector<GameObject*> frameRoots_;      // the roots at the last frame's start, in query order
     // The frame's snapshot split by work: not started yet, with an Update, with a LateUpdate.
     std::vector<Component*> frameStarting_;
     std::vector<Component*> frameUpdating_;

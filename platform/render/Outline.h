@@ -1,6 +1,6 @@
 #pragma once
 // A coloured outline drawn around the meshes of the object's hierarchy (units wear one). The
-// game only switches it off (`enabled = false`, when a unit dies).
+// game only switches it off (`SetEnabled(false)`, when a unit dies).
 
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"

@@ -22,7 +22,7 @@ std::vector<GameObject*> BuildScene(SceneDescription& description, Scene& scene)
             o.SetActive(false);
         for (ComponentDescription& c : d.components) {
             c.made = &o.AddComponentUncreated(std::move(c.instance));
-            c.made->enabled = c.enabled;
+            c.made->SetEnabled(c.enabled);
         }
         for (ObjectDescription& child : d.children)
             make(child, &o);

@@ -58,7 +58,7 @@ bool UiElement::IsShown() const {
         return false;
     for (const GameObject* o = &gameObject(); o != nullptr; o = o->parent()) {
         for (const Canvas* canvas : o->GetComponents<Canvas>()) {
-            if (!canvas->enabled)
+            if (!canvas->enabled())
                 return false;
         }
     }

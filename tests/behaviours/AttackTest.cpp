@@ -58,7 +58,7 @@ TEST_F(Fixture, ATargetAlreadyInRangeIsAttackedInsideTheSameFire) {
     EXPECT_EQ(hero.CurrentState(), UnitState::Attack);
 
     enemy.transform().SetPosition({0, 0, 2.5f});  // steps out of range
-    enemy.Agent->enabled = false;                 // and stays there
+    enemy.Agent->SetEnabled(false);               // and stays there
     world.Step();
     EXPECT_EQ(hero.CurrentState(), UnitState::Moving);
 }

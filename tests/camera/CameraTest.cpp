@@ -99,12 +99,12 @@ TEST_F(CameraTest, MainIsTheFirstShownCameraMarkedMain) {
     first.gameObject().SetActive(false);
     EXPECT_EQ(Camera::main(), &second);
     first.gameObject().SetActive(true);
-    second.enabled = false;
+    second.SetEnabled(false);
     EXPECT_EQ(Camera::main(), &first);
     world.Destroy(first.gameObject());
     world.FlushDestroys();
     EXPECT_EQ(Camera::main(), nullptr);
-    second.enabled = true;
+    second.SetEnabled(true);
     EXPECT_EQ(Camera::main(), &second);
 }
 

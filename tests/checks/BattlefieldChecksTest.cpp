@@ -23,7 +23,7 @@ bool Mentions(const std::vector<std::string>& problems, const std::string& text)
 
 // Holds a unit still at a place: its agent no longer writes the transform.
 void Pin(Character& unit, const Vector3& at) {
-    unit.Agent->enabled = false;
+    unit.Agent->SetEnabled(false);
     unit.transform().SetPosition(at);
 }
 

@@ -51,7 +51,7 @@ TEST_F(SceneFixture, HiddenObjectsAndDisabledComponentsGetNoFrameCalls) {
     Probe& a = MakeProbe("a");
     Probe& b = MakeProbe("b");
     a.gameObject().SetActive(false);
-    b.enabled = false;
+    b.SetEnabled(false);
     world.Step();
     EXPECT_TRUE(journal.empty());
     EXPECT_TRUE(world.FindObjectsOfType<Probe>().empty());

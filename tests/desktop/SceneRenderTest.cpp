@@ -44,7 +44,7 @@ TEST_F(SceneRender, EnabledOutlinesRimTheUnitsAndDisabledOnesDoNot) {
     const Rgb rim = rimAfterBody(StepAndCapture());
     EXPECT_GT(std::min({rim.r, rim.g, rim.b}), 200) << "expected a white rim, got " << Describe(rim);
 
-    red->GetComponent<Outline>()->enabled = false;
+    red->GetComponent<Outline>()->SetEnabled(false);
     const Rgb noRim = rimAfterBody(StepAndCapture());
     EXPECT_LT(std::min({noRim.r, noRim.g, noRim.b}), 200)
         << "rim left after the outline was switched off: " << Describe(noRim);
@@ -56,7 +56,7 @@ TEST_F(SceneRender, SeeThroughBodiesShowWhatIsBehindButNotTheirOwnOutline) {
     red->GetComponent<Outline>()->color = {1, 1, 0, 1};
     const Vector2 centre = ScreenOf({-1.5f, 1, 0});
     const Rgb withOutline = PixelAt(StepAndCapture(), centre);
-    red->GetComponent<Outline>()->enabled = false;
+    red->GetComponent<Outline>()->SetEnabled(false);
     const Rgb without = PixelAt(StepAndCapture(), centre);
     EXPECT_TRUE(Near(withOutline, without, 2)) << Describe(withOutline) << " vs " << Describe(without);
     // Half red, half the green ground behind.

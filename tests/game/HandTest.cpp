@@ -244,7 +244,7 @@ TEST_F(Hand, AUnitLandsOnTheSurfaceAimedAtAndNeverInsideIt) {
         EXPECT_LT(std::hypot(at.x - c.landsNear.x, at.z - c.landsNear.z), 0.3f)
             << c.where << ": at " << ::testing::PrintToString(at);
         hero.Fire(UnitTrigger::Die);
-        hero.Agent->enabled = false;
+        hero.Agent->SetEnabled(false);
     }
 }
 
@@ -368,7 +368,7 @@ TEST_F(Hand, AUnitNeverWokenFollowsTheHandAndIsPutDownWhereReleased) {
         world.Step();
     EXPECT_NEAR(sleeper.Position().x, -3, 0.05f);
     EXPECT_NEAR(sleeper.Position().z, -2, 0.05f);
-    EXPECT_TRUE(sleeper.Agent->enabled) << "its agent is back on";
+    EXPECT_TRUE(sleeper.Agent->enabled()) << "its agent is back on";
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(NavScene, ADisabledAgentStaysAndAWarpWhileDisabledTakesEffectOnEnable) {
     ASSERT_TRUE(surface->BuildNavMesh());
     NavigationAgent& agent = AddAgent({-6, 0, -5});
     agent.SetDestination({-6, 0, -1});
-    agent.enabled = false;
+    agent.SetEnabled(false);
     world.StepFrames(60);
     EXPECT_NEAR(agent.transform().position().z, -5, 1e-3);
 
@@ -70,7 +70,7 @@ TEST_F(NavScene, ADisabledAgentStaysAndAWarpWhileDisabledTakesEffectOnEnable) {
     world.StepFrames(10);
     EXPECT_NEAR(agent.transform().position().x, 4, 1e-3);
 
-    agent.enabled = true;
+    agent.SetEnabled(true);
     world.StepFrames(1);
     EXPECT_TRUE(agent.IsOnNavMesh());
     EXPECT_NEAR(agent.transform().position().x, 4, 0.2);

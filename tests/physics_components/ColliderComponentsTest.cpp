@@ -84,9 +84,9 @@ TEST_F(ColliderComponentsTest, HiddenOrDisabledColliderAnswersNoRayUntilShownAga
     unit.SetActive(true);
     EXPECT_EQ(NameBelow(0, 0), "picker");
 
-    picker.GetComponent<BoxCollider>()->enabled = false;  // a dead unit's colliders are switched off
+    picker.GetComponent<BoxCollider>()->SetEnabled(false);  // a dead unit's colliders are switched off
     EXPECT_EQ(NameBelow(0, 0), "ground");
-    picker.GetComponent<BoxCollider>()->enabled = true;
+    picker.GetComponent<BoxCollider>()->SetEnabled(true);
     EXPECT_EQ(NameBelow(0, 0), "picker");
 
     // A collider made on a hidden object stays out until the object is shown.

@@ -53,7 +53,7 @@ TEST_F(SceneContent, ObjectsTakeTheirFieldsAndTemplateValues) {
 
     const GameObject& enemy = Root(3);
     ASSERT_EQ(enemy.components().size(), 3u);  // Transform, Unit, Marker
-    EXPECT_FALSE(enemy.GetComponent<Marker>()->enabled);
+    EXPECT_FALSE(enemy.GetComponent<Marker>()->enabled());
     EXPECT_EQ(enemy.GetComponent<Marker>()->label, "second marker");
 }
 

@@ -67,7 +67,7 @@ TEST_F(UiFixture, WorldSpaceCanvasPlacesInCanvasPixelsAndDisabledCanvasHides) {
     EXPECT_FALSE(fill.IsScreenSpace());
     EXPECT_EQ(fill.OwningCanvas(), &canvas);
     EXPECT_TRUE(fill.IsShown());
-    canvas.enabled = false;
+    canvas.SetEnabled(false);
     EXPECT_FALSE(fill.IsShown());
 }
 

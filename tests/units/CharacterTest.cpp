@@ -74,12 +74,12 @@ TEST_F(UnitFixture, LiftingTwiceKeepsTheFirstRecordedScaleAndACarriedUnitRefuses
         EXPECT_NEAR(unit.transform().localScale().x, 2.2f, 1e-5);
         EXPECT_FALSE(unit.CanBeTarget());
         EXPECT_FALSE(unit.Hit(50, &enemy));
-        EXPECT_FALSE(unit.Agent->enabled);
+        EXPECT_FALSE(unit.Agent->enabled());
         unit.Fire(UnitTrigger::GodStop);
         EXPECT_EQ(unit.CurrentState(), UnitState::Idle);
         EXPECT_NEAR(unit.transform().localScale().x, 2.0f, 1e-5);
         EXPECT_TRUE(unit.IsAlive());
-        EXPECT_TRUE(unit.Agent->enabled);
+        EXPECT_TRUE(unit.Agent->enabled());
     }
     EXPECT_FLOAT_EQ(unit.Health(), 100);
 }
@@ -126,9 +126,9 @@ TEST_F(UnitFixture, DeathStopsTheUnitHidesItsCollidersAndFadesItsOwnMaterial) {
     world.Step();  // so the frame of death has a delta time
     unit.Hit(1000, &other);
     EXPECT_EQ(unit.Animator->TriggerCount("Die"), 1u);
-    EXPECT_FALSE(unit.Agent->enabled);
+    EXPECT_FALSE(unit.Agent->enabled());
     EXPECT_FALSE(unit.transform().Find("Pick")->gameObject().activeSelf());
-    EXPECT_FALSE(unit.gameObject().GetComponentInChildren<Outline>(true)->enabled);
+    EXPECT_FALSE(unit.gameObject().GetComponentInChildren<Outline>(true)->enabled());
     const Color first = unit.MeshRenderer->GetColor("_BaseColor");
     EXPECT_NE(first, (Color{0.2f, 0.4f, 1, 1}));  // the first step lands in the frame of death
     world.StepFrames(600);

@@ -38,7 +38,7 @@ BattlefieldChecks::BattlefieldChecks(platform::World& world, BattlefieldCheckSet
 BattlefieldChecks::Boxes BattlefieldChecks::SceneryBoxes() const {
     Boxes boxes;
     for (const platform::BoxCollider* box : world_.FindObjectsOfType<platform::BoxCollider>()) {
-        if (box->enabled && IsSceneryLayer(box->gameObject().layer))
+        if (box->enabled() && IsSceneryLayer(box->gameObject().layer))
             boxes.push_back(box);
     }
     return boxes;

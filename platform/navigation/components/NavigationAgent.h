@@ -2,7 +2,7 @@
 // A unit's agent on the navigation mesh. Its transform follows the agent after each frame's
 // navigation step; game code moves it with SetDestination and Warp.
 //
-// Disabling the component (enabled = false) or hiding its object stops the agent where it is. A
+// Disabling the component (SetEnabled(false)) or hiding its object stops the agent where it is. A
 // Warp while disabled moves the transform, and the agent starts there when enabled again; on
 // enabling, the agent is placed on the navmesh point nearest to its transform.
 

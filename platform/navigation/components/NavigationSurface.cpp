@@ -49,7 +49,7 @@ NavGeometry NavigationSurface::CollectGeometry() const {
         if (std::find(layerIndices.begin(), layerIndices.end(), object.layer) == layerIndices.end())
             return;
         for (BoxCollider* box : object.GetComponents<BoxCollider>()) {
-            if (!box->enabled)
+            if (!box->enabled())
                 continue;
             const Transform& t = object.transform();
             geometry.AddBox(t.TransformPoint(box->center), box->size * t.lossyScale(), t.rotation());

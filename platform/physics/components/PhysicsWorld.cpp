@@ -83,7 +83,7 @@ void PhysicsWorld::SyncOne(Collider& c, physics::LayerMask mask) {
     if (!mask.Contains(layer))
         return;  // also skips layers outside 0..31, which no mask contains
 
-    const bool shown = c.enabled && object.activeInHierarchy();
+    const bool shown = c.enabled() && object.activeInHierarchy();
     if (!shown) {
         if (c.handle_ && c.pushedEnabled_) {
             world_.SetEnabled(c.handle_, false);
