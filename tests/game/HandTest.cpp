@@ -312,7 +312,7 @@ TEST_F(Hand, AUnitIsNeverPutDownOnAnotherSurfaceThanTheOneAimedAt) {
                 << c.where << ": put down at " << ::testing::PrintToString(hero.Position());
         }
         hero.Fire(UnitTrigger::Die);
-        hero.Agent->enabled = false;
+        hero.Agent->SetEnabled(false);
     }
 }
 
