@@ -9,6 +9,8 @@
 
 #include "app/GameSession.h"
 #include "app/SessionRecording.h"
+#include "effects/BattleEvents.h"
+#include "effects/BattleFeedback.h"
 #include "game/GameRoot.h"
 #include "lab/Battlefield.h"
 #include "lab/UnitFacts.h"
@@ -222,6 +224,14 @@ AttemptResult RunAttempt(const AttemptSpec& spec, const AttemptLimits& limits,
                 result.recording = recordTo.string();
             }
             AttemptWatch watch(world, result, limits);
+            // The players who see only the screen see it as the window draws it, feedback and all
+            // (a hostage's sign, a fallen unit's fade). It only reads the game.
+            std::unique_ptr<effects::BattleObserver> observer;
+            std::unique_ptr<effects::BattleFeedback> feedback;
+            if (SeesTheScreen(spec.player)) {
+                observer = std::make_unique<effects::BattleObserver>(world);
+                feedback = std::make_unique<effects::BattleFeedback>(world, *observer);
+            }
             game.Start();
             std::optional<platform::FrameClock> levelStart;
             for (;;) {

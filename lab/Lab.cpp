@@ -327,8 +327,7 @@ int RunAttempts(const LabOptions& options, const std::string& command) {
         throw UsageError("--players: no player model given");
     for (const std::string& player : players) {
         if (!IsPlayerSpec(player))
-            throw UsageError("--players: unknown player '" + player +
-                             "' (wait, random, greedy or script:FILE)");
+            throw UsageError("--players: unknown player '" + player + "' (" + kPlayerModels + ")");
         if (player.starts_with("script:")) {
             for (int level : levels)
                 platform::PointerScript::Load(ScriptFileFor(player, level));  // errors name file and line
@@ -450,10 +449,18 @@ int RunLab(int argc, const char* const* argv) {
         ->check(app::WholeNumberFrom(1));
     cli.add_option("--seed", options.seed, "Play only this seed (to look at one attempt again)")
         ->check(app::WholeNumberFrom(0));
-    cli.add_option(
-        "--players", options.players,
-        "Player models, comma separated: wait, random, greedy, script:FILE ({level} in FILE is the "
-        "level number); default wait,random,greedy");
+    cli.add_option("--players", options.players,
+                   "Player models, comma separated (default wait,random,greedy):\n"
+                   "  wait           closes the start overlay, then only watches\n"
+                   "  random         lifts a random hero now and then, drops it anywhere on the field\n"
+                   "  greedy         reads the game's state (unit states, targets, exact health, the\n"
+                   "                 navigation mesh) and drops only where a unit lands: an upper bound,\n"
+                   "                 no person plays like it\n"
+                   "  human-novice   sees only what the screen shows, with a person's timing and aim,\n"
+                   "                 and knows only what the hints so far have shown\n"
+                   "  human-casual   the same, quicker, and helps losing swordsmen\n"
+                   "  human-skilled  the same, quicker still, and uses tops, archer cover, bomber baits\n"
+                   "  script:FILE    a pointer script ({level} in FILE is the level number)");
     cli.add_option("--jobs", options.jobs, "Worker processes (default: one per processor)")
         ->check(app::WholeNumberFrom(1));
     cli.add_option("--out", options.out,

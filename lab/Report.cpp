@@ -62,6 +62,11 @@ std::vector<std::string> Players(const std::vector<PlayerStats>& stats) {
     return players;
 }
 
+// The greedy player reads the game's state, which no person sees: every place it is named says so.
+std::string PlayerNote(const std::string& player) {
+    return player == "greedy" ? " <span class=\"ci\">(reads the game's state: an upper bound)</span>" : "";
+}
+
 std::string Cell(const char* key, double value, const std::string& text) {
     char number[64];
     std::snprintf(number, sizeof number, "%.6g", value);
@@ -76,8 +81,8 @@ void StatsTable(std::ostringstream& html, const std::vector<PlayerStats>& stats)
     for (const PlayerStats& s : stats) {
         html << "<tr class=\"stat\" data-level=\"" << s.level << "\" data-player=\"" << Escape(s.player)
              << "\">"
-             << "<td>" << s.level << " " << Escape(s.name) << "</td><td>" << Escape(s.player) << "</td>"
-             << Cell("attempts", s.attempts, std::to_string(s.attempts))
+             << "<td>" << s.level << " " << Escape(s.name) << "</td><td>" << Escape(s.player)
+             << PlayerNote(s.player) << "</td>" << Cell("attempts", s.attempts, std::to_string(s.attempts))
              << Cell("wins", s.wins, std::to_string(s.wins))
              << Cell("win-rate", s.attempts ? double(s.wins) / s.attempts : 0,
                      Percent(s.attempts ? double(s.wins) / s.attempts : 0) + " <span class=\"ci\">(" +
@@ -87,8 +92,10 @@ void StatsTable(std::ostringstream& html, const std::vector<PlayerStats>& stats)
              << Cell("failed", s.failed,
                      s.failed ? "<b class=\"bad\">" + std::to_string(s.failed) + "</b>" : "0")
              << Cell("time-median", s.timeMedian,
-                     Number(s.timeMedian, 1) + " s <span class=\"ci\">(" + Number(s.timeP25, 1) + " – " +
-                         Number(s.timeP75, 1) + ")</span>")
+                     s.wins + s.losses == 0
+                         ? "—"
+                         : Number(s.timeMedian, 1) + " s <span class=\"ci\">(" + Number(s.timeP25, 1) +
+                               " – " + Number(s.timeP75, 1) + ")</span>")
              << Cell("time-p25", s.timeP25, "") << Cell("time-p75", s.timeP75, "")
              << Cell("heroes-left", s.heroesLeft, s.wins ? Number(s.heroesLeft, 2) : "–") << "</tr>\n";
     }
@@ -143,7 +150,8 @@ void DifficultyCurve(std::ostringstream& html, const std::vector<PlayerStats>& s
     }
     html << "</svg>\n<p class=\"legend\">";
     for (std::size_t p = 0; p < players.size(); ++p)
-        html << "<span style=\"color:" << Colour(p) << "\">■</span> " << Escape(players[p]) << " &nbsp; ";
+        html << "<span style=\"color:" << Colour(p) << "\">■</span> " << Escape(players[p])
+             << PlayerNote(players[p]) << " &nbsp; ";
     html << "</p>\n";
 }
 

@@ -45,13 +45,14 @@ public:
     // The name of the level scene that a level number plays: the level name reported to analytics.
     static std::string GetLevelName(int currentLevel);
 
+    // The catalogue of GameSettings; an error naming what is missing or empty.
+    static const LevelsSettings& Catalogue();
+
     void OnCreate() override;
 
 private:
     static platform::Task LoadLevel();
     static platform::Task LoadLevelScenes(LevelData level);
-    // The catalogue of GameSettings; an error naming what is missing or empty.
-    static const LevelsSettings& Catalogue();
 
     static inline int currentLevel_ = 0;
     static inline std::optional<LevelData> currentLevelData_;

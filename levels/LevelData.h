@@ -1,10 +1,12 @@
 #pragma once
 // One level of the catalogue: its own scene (units and step layout; its file name is the level's
-// name), the location scene it is played in, and its steps in order of play.
+// name), the location scene it is played in, its steps in order of play, and the hints of the
+// ideas it brings.
 
 #include <string>
 #include <vector>
 
+#include "levels/LevelHint.h"
 #include "levels/SceneReference.h"
 #include "levels/StepData.h"
 #include "platform/core/Archive.h"
@@ -13,6 +15,8 @@ struct LevelData {
     SceneReference Scene;
     SceneReference Location;
     std::vector<StepData> stepData;
+    // The hints of the ideas this level brings for the first time, shown in this order.
+    std::vector<LevelHint> hints;
 
     // Always "Assets/Location_1", whatever Location holds; kept for older callers.
     std::string GetLocationPath() const;
@@ -21,5 +25,6 @@ struct LevelData {
         ar("Scene", Scene.path);
         ar("Location", Location.path);
         ar("stepData", stepData);
+        ar("hints", hints);
     }
 };

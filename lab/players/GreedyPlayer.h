@@ -1,5 +1,8 @@
 #pragma once
-// A simple sensible player. In order of need, whenever the hand is free:
+// A sensible player that reads the game's state, which no person can: unit states, targets,
+// exact health and the navigation mesh, and it drops only where a unit lands. Its win rates are
+// an upper bound on a level's difficulty, not a measure of it (the human players are that).
+// In order of need, whenever the hand is free:
 //   1. a hostage of the step with no hero beside it: the nearest swordsman is carried to it;
 //   2. a hero with a bomber coming close: it is carried away, out of the blast;
 //   3. an archer with an enemy swordsman at its side: it is carried back, out of the melee;

@@ -25,10 +25,14 @@ public:
                                              const platform::PointerState& previous) = 0;
 };
 
-// "wait", "random", "greedy" or "script:FILE" (FILE may hold {level}, replaced by the level
-// number). Throws std::invalid_argument for an unknown model, and the pointer script's error
-// for a script that does not load.
+// "wait", "random", "greedy", "human-novice", "human-casual", "human-skilled" or "script:FILE"
+// (FILE may hold {level}, replaced by the level number). Throws std::invalid_argument for an unknown model,
+// and the pointer script's error for a script that does not load.
 std::unique_ptr<PlayerModel> MakePlayer(const std::string& spec, int level, std::uint64_t seed);
+
+// The models' names as the errors and the help list them.
+inline constexpr const char* kPlayerModels =
+    "wait, random, greedy, human-novice, human-casual, human-skilled or script:FILE";
 
 // Whether `spec` names a player model (the script file is not opened).
 bool IsPlayerSpec(const std::string& spec);
@@ -36,6 +40,9 @@ bool IsPlayerSpec(const std::string& spec);
 // Whether the model's play depends on its seed. `wait` and `script:FILE` roll no dice: every seed
 // plays the same game.
 bool RollsDice(const std::string& spec);
+
+// Whether the model sees the battle only as the screen shows it (the human players).
+bool SeesTheScreen(const std::string& spec);
 
 // The script file a "script:FILE" player plays on `level`.
 std::string ScriptFileFor(const std::string& spec, int level);

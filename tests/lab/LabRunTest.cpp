@@ -72,8 +72,9 @@ private:
     fs::path path_;
 };
 
-// Level 2 (two steps), with the models that use the dice and one that does not.
-const std::string kRun = "2 --players random,greedy,wait --seeds 3";
+// Level 2 (two steps), with the models that use the dice (a human one among them) and one that
+// does not.
+const std::string kRun = "2 --players random,greedy,wait,human-casual --seeds 3";
 
 TEST(LabRun, TheSameAttemptsGiveTheSameLinesOnAnyNumberOfWorkers) {
     TempDir dir;
@@ -84,7 +85,7 @@ TEST(LabRun, TheSameAttemptsGiveTheSameLinesOnAnyNumberOfWorkers) {
     const std::string lines = Read(dir.path() / "a" / "attempts.jsonl");
     EXPECT_EQ(lines, Read(dir.path() / "b" / "attempts.jsonl"));
     const auto attempts = lab::ReadAttempts((dir.path() / "a" / "attempts.jsonl").string());
-    ASSERT_EQ(attempts.size(), 9u);
+    ASSERT_EQ(attempts.size(), 12u);
 
     // One attempt alone, in a fresh lab, is the same line again.
     const Outcome single =
@@ -120,7 +121,7 @@ TEST(LabRun, ThreeShardsMergedEqualTheWholeRun) {
         const Outcome shard =
             Shell(Lab(kRun + " --jobs 1 --shard " + std::to_string(i) + "/3 --out " + out.string()));
         ASSERT_EQ(shard.status, 0) << shard.out;
-        EXPECT_EQ(lab::ReadAttempts((out / "attempts.jsonl").string()).size(), 3u) << "shard " << i;
+        EXPECT_EQ(lab::ReadAttempts((out / "attempts.jsonl").string()).size(), 4u) << "shard " << i;
         shards += " " + out.string();
     }
     const Outcome merged = Shell(Lab("merge" + shards + " --out " + (dir.path() / "merged").string()));
@@ -130,7 +131,7 @@ TEST(LabRun, ThreeShardsMergedEqualTheWholeRun) {
     // The two reports differ only in the command that made them.
     const auto a = lab_test::ReadReport((dir.path() / "whole" / "report.html").string());
     const auto b = lab_test::ReadReport((dir.path() / "merged" / "report.html").string());
-    ASSERT_EQ(a.rows.size(), 3u);
+    ASSERT_EQ(a.rows.size(), 4u);
     ASSERT_EQ(a.rows.size(), b.rows.size());
     for (std::size_t i = 0; i < a.rows.size(); ++i) {
         EXPECT_EQ(a.rows[i].player, b.rows[i].player);
@@ -203,6 +204,14 @@ TEST_F(FixtureCatalogue, TheWalledUnitAndTheStalemateAreReportedWithReplaysThatR
     EXPECT_EQ(standoff->values.at("wins"), 0);
     EXPECT_EQ(standoff->values.at("stalemates"), 2);
     EXPECT_EQ(standoff->values.at("failed"), 0);
+    {
+        // No attempt of the standoff ended with a result: it has no time to show.
+        const std::string html = Read(root_.path() / "out/report.html");
+        const std::size_t row = html.find("<tr class=\"stat\" data-level=\"1\"");
+        ASSERT_NE(row, std::string::npos);
+        const std::string cells = html.substr(row, html.find("</tr>", row) - row);
+        EXPECT_NE(cells.find("data-key=\"time-median\" data-value=\"0\">—</td>"), std::string::npos) << cells;
+    }
     EXPECT_EQ(walled->values.at("wins"), 2);
     EXPECT_EQ(walled->values.at("failed"), 2);
     EXPECT_EQ(walled->values.at("win-rate"), 1);

@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/components/PhysicsWorld.h"
+#include "platform/render/DrawnLook.h"
 #include "platform/render/EffectLayer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
@@ -20,8 +21,7 @@ namespace {
 
 constexpr const char* kFogColorName = "verticalFogColor";
 constexpr const char* kFogParamsName = "verticalFogParams";
-constexpr Color kMissingColor{0.8f, 0.8f, 0.8f, 1};  // a renderer without a material or colour
-constexpr float kShadowCastHeight = 0.25f;           // how far above its feet a unit's ground search starts
+constexpr float kShadowCastHeight = 0.25f;  // how far above its feet a unit's ground search starts
 
 glm::mat4 PoseMatrix(const Transform& t) {
     return glm::translate(glm::mat4(1), t.position()) * glm::mat4_cast(t.rotation());
@@ -89,24 +89,9 @@ void SceneRenderer::Draw(World& world, const RenderView& view, PixelSize framebu
                          const ProceduralMotion& motion) {
     std::vector<Drawable> opaque;
     std::vector<Drawable> transparent;
-    const EffectLayer* effects = world.FindService<EffectLayer>();
     for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
-        const Material* material = renderer->sharedMaterial();
-        Color color = kMissingColor;
-        bool lit = true;
-        if (material != nullptr) {
-            if (material->HasColor("_BaseColor"))
-                color = material->GetColor("_BaseColor");
-            lit = material->shader != "Unlit";
-        }
-        const ObjectLook* look =
-            effects != nullptr ? effects->LookInParents(renderer->gameObject()) : nullptr;
-        if (look != nullptr) {
-            const float flash = math::Clamp01(look->flash);
-            color = {color.r + (1 - color.r) * flash, color.g + (1 - color.g) * flash,
-                     color.b + (1 - color.b) * flash, color.a * math::Clamp01(look->alpha)};
-        }
-        if (color.a <= 0.001f)
+        const DrawnLook look = LookOf(world, *renderer);
+        if (!look.Shown())
             continue;
         const Transform& transform = renderer->transform();
         glm::mat4 model = ModelMatrix(transform);
@@ -114,16 +99,15 @@ void SceneRenderer::Draw(World& world, const RenderView& view, PixelSize framebu
             const glm::mat4 pivot = PoseMatrix(animator->transform());
             model = pivot * motion.LocalOffset(*animator) * glm::inverse(pivot) * model;
         }
-        if (look != nullptr)
-            model = glm::translate(glm::mat4(1), look->offset) * model;
+        model = glm::translate(glm::mat4(1), look.offset) * model;
         const Vector3 centre(model[3]);
         Drawable d{primitives_[static_cast<std::size_t>(renderer->mesh)].get(),
                    model,
-                   color,
-                   lit,
+                   look.color,
+                   look.lit,
                    OutlineOf(*renderer),
                    glm::dot(centre - view.position, view.Forward())};
-        (color.a >= 0.999f ? opaque : transparent).push_back(d);
+        (look.color.a >= 0.999f ? opaque : transparent).push_back(d);
     }
 
     const ShaderGlobals& globals = world.Service<ShaderGlobals>();
