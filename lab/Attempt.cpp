@@ -9,7 +9,6 @@
 
 #include "app/GameSession.h"
 #include "app/SessionRecording.h"
-#include "effects/BattleEvents.h"
 #include "effects/BattleFeedback.h"
 #include "game/GameRoot.h"
 #include "lab/Battlefield.h"
@@ -226,12 +225,9 @@ AttemptResult RunAttempt(const AttemptSpec& spec, const AttemptLimits& limits,
             AttemptWatch watch(world, result, limits);
             // The players who see only the screen see it as the window draws it, feedback and all
             // (a hostage's sign, a fallen unit's fade). It only reads the game.
-            std::unique_ptr<effects::BattleObserver> observer;
             std::unique_ptr<effects::BattleFeedback> feedback;
-            if (SeesTheScreen(spec.player)) {
-                observer = std::make_unique<effects::BattleObserver>(world);
-                feedback = std::make_unique<effects::BattleFeedback>(world, *observer);
-            }
+            if (SeesTheScreen(spec.player))
+                feedback = std::make_unique<effects::BattleFeedback>(world);
             game.Start();
             std::optional<platform::FrameClock> levelStart;
             for (;;) {
