@@ -29,6 +29,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/backends/desktop/DesktopRunner.h"
+#include "platform/backends/gl/FontAtlas.h"
 #include "platform/log/Log.h"
 #endif
 
@@ -277,6 +278,7 @@ int RunWindowed(const AppOptions& options) {
     if (!options.screenshot.empty())
         config.paceToWallClock = false;
     config.screenshotFolder = (game.dataDir() / "screenshots").string();
+    config.interfaceFont = platform::gl::InterfaceFontFile(game.assetsDir()).string();
 
     platform::desktop::DesktopRunner desktop;
     desktop.Open(config);

@@ -38,6 +38,9 @@ struct DesktopConfig {
     std::string screenshotFolder;
     // The mouse shows as the game's hand instead of the system's arrow.
     bool handCursor = true;
+    // The interface's TrueType font (see gl::InterfaceFontFile); the built-in font, with a
+    // warning, when it cannot be read.
+    std::string interfaceFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     // What the view shows where nothing is drawn.
     Color clearColor{0.62f, 0.80f, 0.93f, 1};
 };

@@ -10,19 +10,21 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/backends/desktop/DesktopError.h"
-#include "platform/backends/desktop/EffectMarkers.h"
 #include "platform/backends/desktop/FramePacer.h"
-#include "platform/backends/desktop/HandCursor.h"
 #include "platform/backends/desktop/ImGuiLayer.h"
 #include "platform/backends/desktop/SdlPointer.h"
-#include "platform/backends/desktop/UiRenderer.h"
+#include "platform/backends/gl/EffectMarkers.h"
 #include "platform/backends/gl/EffectRenderer.h"
+#include "platform/backends/gl/FontAtlas.h"
 #include "platform/backends/gl/GlError.h"
 #include "platform/backends/gl/GlProgram.h"
+#include "platform/backends/gl/HandCursor.h"
 #include "platform/backends/gl/ParticleRenderer.h"
 #include "platform/backends/gl/ProceduralMotion.h"
 #include "platform/backends/gl/RenderView.h"
 #include "platform/backends/gl/SceneRenderer.h"
+#include "platform/backends/gl/UiBatch.h"
+#include "platform/backends/gl/UiRenderer.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
@@ -34,6 +36,17 @@
 
 namespace platform::desktop {
 namespace {
+
+// The interface font, or the built-in one (with a warning) when the file cannot be had: the game
+// still runs, only plainer.
+std::unique_ptr<gl::FontAtlas> OpenFont(const std::string& file) {
+    try {
+        return std::make_unique<gl::FontAtlas>(file);
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("desktop: ") + e.what() + "; using the built-in font");
+        return gl::FontAtlas::BuiltIn();
+    }
+}
 
 void ApplyScreen(World& world, PixelSize size) {
     ScreenSize& screen = world.Service<ScreenSize>();
@@ -47,8 +60,9 @@ void ApplyScreen(World& world, PixelSize size) {
 
 struct DesktopRunner::Impl {
     explicit Impl(const DesktopConfig& c)
-        : config(c), window(c), imgui(window.handle(), window.glContext()), ui(imgui) {
+        : config(c), window(c), imgui(window.handle(), window.glContext()), font(OpenFont(c.interfaceFont)) {
         feed->SetWindowSize(window.Size());
+        interfaceFeed.SetWindowSize(window.Size());
     }
 
     DesktopConfig config;
@@ -57,17 +71,19 @@ struct DesktopRunner::Impl {
     gl::SceneRenderer scene;
     gl::ParticleRenderer particles;
     gl::EffectRenderer effects;
-    UiRenderer ui;
+    std::unique_ptr<gl::FontAtlas> font;
+    gl::UiBatch ui;
     DebugOverlay overlay;
     gl::ProceduralMotion motion;
     gl::GlFramebuffer sceneTarget;  // multisampled, with depth
     gl::GlFramebuffer frame;        // the finished frame, what screenshots read
     FramePacer pacer;
-    PauseMenu pause;
-    ErrorPanel error;
+    gl::PauseMenu pause;
+    gl::ErrorPanel error;
     bool retry = false;
-    std::shared_ptr<SdlPointerFeed> feed = std::make_shared<SdlPointerFeed>();
-    World* world = nullptr;  // the attached one
+    std::shared_ptr<SdlPointerFeed> feed = std::make_shared<SdlPointerFeed>();  // the game's
+    SdlPointerFeed interfaceFeed;  // every press, for the windows over the game
+    World* world = nullptr;        // the attached one
     bool quit = false;
     bool saveFrame = false;               // F12 was pressed: save the next frame drawn
     std::optional<Vector2> firstPointer;  // where the pointer rested when the first frame was drawn
@@ -124,6 +140,7 @@ bool DesktopRunner::PumpEvents() {
         } else if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                                      event.window.event == SDL_WINDOWEVENT_RESIZED)) {
             d.feed->SetWindowSize(d.window.Size());
+            d.interfaceFeed.SetWindowSize(d.window.Size());
         } else if (event.type == SDL_KEYDOWN) {
             if (event.key.repeat != 0)
                 continue;
@@ -158,12 +175,12 @@ bool DesktopRunner::PumpEvents() {
                 default:
                     break;
             }
-        } else if ((d.pause.IsOpen() || d.error.IsOpen()) &&
-                   (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN)) {
-            // Presses go to the menu; releases still reach the game, so a hero held when the
-            // menu opened is not left hanging on a press that never ends.
-        } else {
-            d.feed->Handle(event);
+        } else if (d.interfaceFeed.Handle(event)) {
+            // While a window is up presses go to it alone; releases still reach the game, so a
+            // hero held when the menu opened is not left hanging on a press that never ends.
+            const bool press = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN;
+            if (!press || !(d.pause.IsOpen() || d.error.IsOpen()))
+                d.feed->Handle(event);
         }
     }
     MarkModalWindows();
@@ -182,7 +199,7 @@ bool DesktopRunner::Paused() const {
     return impl_ && (impl_->pause.IsOpen() || impl_->error.IsOpen());
 }
 
-ErrorPanel& DesktopRunner::errorPanel() {
+gl::ErrorPanel& DesktopRunner::errorPanel() {
     if (!impl_)
         throw DesktopError("the desktop window is not open");
     return impl_->error;
@@ -195,7 +212,7 @@ bool DesktopRunner::TakeRetry() {
     return true;
 }
 
-PauseMenu& DesktopRunner::pauseMenu() {
+gl::PauseMenu& DesktopRunner::pauseMenu() {
     if (!impl_)
         throw DesktopError("the desktop window is not open");
     return impl_->pause;
@@ -242,42 +259,48 @@ void DesktopRunner::Render(World& world) {
     glBlitFramebuffer(0, 0, drawable.width, drawable.height, 0, 0, drawable.width, drawable.height,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, d.frame.id());
-    d.imgui.NewFrame();
+    const Vector2 display(static_cast<float>(windowSize.width), static_cast<float>(windowSize.height));
+    d.ui.Begin(display, drawable);
     if (view)
-        DrawEffectMarkers(world, *view, *ImGui::GetBackgroundDrawList(), d.imgui);
-    d.ui.Draw(world, view ? &*view : nullptr);
-    d.overlay.DrawInterface(view ? &*view : nullptr, d.imgui, d.pacer.LastFrameSeconds(), world);
-    const ImVec2 display = ImGui::GetIO().DisplaySize;
+        gl::DrawEffectMarkers(world, *view, d.ui, *d.font);
+    gl::DrawInterface(world, view ? &*view : nullptr, d.ui, *d.font);
+    const gl::modal::ModalPointer modalPointer{d.interfaceFeed.TakeFrame(), !d.interfaceFeed.LastWasTouch()};
     if (d.error.IsOpen()) {
         // Over everything, the pause menu included: nothing else can go on.
-        switch (d.error.Draw(d.imgui, Vector2(display.x, display.y))) {
-            case ErrorPanel::Choice::Retry:
+        switch (d.error.Draw(d.ui, *d.font, modalPointer)) {
+            case gl::ErrorPanel::Choice::Retry:
                 d.retry = true;
                 break;
-            case ErrorPanel::Choice::Quit:
+            case gl::ErrorPanel::Choice::Quit:
                 d.quit = true;
                 break;
-            case ErrorPanel::Choice::None:
+            case gl::ErrorPanel::Choice::None:
                 break;
         }
-    } else if (d.pause.Draw(d.imgui, &world.Service<Audio>(), Vector2(display.x, display.y)) ==
-               PauseMenu::Choice::Quit) {
+    } else if (d.pause.Draw(d.ui, *d.font, modalPointer, &world.Service<Audio>()) ==
+               gl::PauseMenu::Choice::Quit) {
         d.quit = true;
     }
+    d.ui.Flush(d.font.get());
+    // The debug overlay over the game's interface, the hand over everything.
+    d.imgui.NewFrame();
+    d.overlay.DrawInterface(view ? &*view : nullptr, d.imgui, d.pacer.LastFrameSeconds(), world);
+    d.imgui.Render();
     if (d.config.handCursor && !d.feed->LastWasTouch()) {
         // The game's own pointer (a replay's too), or the live mouse while a panel has it.
         PointerState pointer = world.Service<PointerInput>().state();
         if (d.pause.IsOpen() || d.error.IsOpen())
-            pointer = {false, false, false, d.feed->Position()};
+            pointer = {false, false, false, d.interfaceFeed.Position()};
         // Shown once the pointer has been used: not at its resting place before anything happened.
         if (!d.firstPointer)
             d.firstPointer = pointer.position;
         d.pointerUsed =
             d.pointerUsed || d.feed->MouseUsed() || pointer.held || pointer.position != *d.firstPointer;
-        if (d.pointerUsed)
-            DrawHandCursor(*ImGui::GetForegroundDrawList(), pointer, Vector2(display.x, display.y));
+        if (d.pointerUsed) {
+            gl::DrawHandCursor(d.ui, pointer);
+            d.ui.Flush(nullptr);
+        }
     }
-    d.imgui.Render();
     MarkModalWindows();  // a button may have closed one
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.id());

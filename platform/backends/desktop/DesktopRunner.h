@@ -24,10 +24,10 @@
 
 #include "platform/backends/desktop/DebugOverlay.h"
 #include "platform/backends/desktop/DesktopConfig.h"
-#include "platform/backends/desktop/ErrorPanel.h"
-#include "platform/backends/desktop/PauseMenu.h"
 #include "platform/backends/desktop/Screenshot.h"
 #include "platform/backends/desktop/SdlWindow.h"
+#include "platform/backends/gl/ErrorPanel.h"
+#include "platform/backends/gl/PauseMenu.h"
 
 namespace platform {
 class World;
@@ -64,10 +64,10 @@ public:
     bool PumpEvents();
     // The pause menu or the error panel is open: the game must not be stepped.
     bool Paused() const;
-    PauseMenu& pauseMenu();
+    gl::PauseMenu& pauseMenu();
     // Shown by the application when the game cannot go on; Quit on it ends PumpEvents like
     // closing the window, Retry is handed to the application once through TakeRetry().
-    ErrorPanel& errorPanel();
+    gl::ErrorPanel& errorPanel();
     bool TakeRetry();
 
     // Draws the world's open scenes and interface, shows the frame and waits out the rest of the

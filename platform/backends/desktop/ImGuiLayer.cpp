@@ -8,13 +8,12 @@
 #include <filesystem>
 
 #include "platform/backends/desktop/DesktopError.h"
-#include "platform/log/Log.h"
 
 namespace platform::desktop {
 namespace {
 
-// Larger text is drawn from the largest size scaled up; more sizes would grow the atlas a lot.
-constexpr float kBakedSizes[] = {15, 24, 40, 64};
+// The overlay's text is all of one size.
+constexpr float kBakedSizes[] = {15};
 
 }  // namespace
 
@@ -49,7 +48,6 @@ ImGuiLayer::ImGuiLayer(SDL_Window* window, void* glContext) {
     if (!hasInterfaceFont_) {
         io.Fonts->Clear();
         fonts_.clear();
-        Log::Warning(std::string("desktop: ") + kFontPath + " not found; using Dear ImGui's built-in font");
         ImFontConfig config;
         config.SizePixels = 13;
         fonts_.push_back({13, io.Fonts->AddFontDefault(&config)});

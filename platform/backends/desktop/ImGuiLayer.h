@@ -1,9 +1,9 @@
 #pragma once
-// Dear ImGui over the window: its context, the SDL2 and OpenGL3 backends, and the interface font
-// baked at a few sizes so large and small text both stay crisp.
+// Dear ImGui over the window, for the debug overlay only (the game's interface is drawn by the
+// game's own renderer): its context, the SDL2 and OpenGL3 backends, and the overlay's font.
 //
 // The font is DejaVu Sans Bold (fonts-dejavu-core) when it is installed, Dear ImGui's built-in
-// font otherwise (with a warning): the game still runs, only plainer.
+// font otherwise.
 
 #include <vector>
 

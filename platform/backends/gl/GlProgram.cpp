@@ -96,6 +96,10 @@ void GlProgram::Set(std::string_view name, const glm::mat3& value) {
     glUniformMatrix3fv(Location(name), 1, GL_FALSE, glm::value_ptr(value));
 }
 
+void GlProgram::SetSampler(std::string_view name, int unit) {
+    glUniform1i(Location(name), unit);
+}
+
 void GlFramebuffer::Release() {
     if (framebuffer_ != 0)
         glDeleteFramebuffers(1, &framebuffer_);

@@ -30,6 +30,8 @@ public:
     void Set(std::string_view name, const Vector4& value);
     void Set(std::string_view name, const glm::mat4& value);
     void Set(std::string_view name, const glm::mat3& value);
+    // A sampler uniform reads texture unit `unit`.
+    void SetSampler(std::string_view name, int unit);
 
 private:
     GLint Location(std::string_view name);

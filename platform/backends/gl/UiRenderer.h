@@ -1,5 +1,5 @@
 #pragma once
-// Draws the shown interface elements of the open scenes with Dear ImGui: text labels, images
+// Draws the shown interface elements of the open scenes into a UiBatch: text labels, images
 // (the filled part of the rectangle, so a health bar's fill shrinks from the right) and buttons.
 //
 // Screen-space elements are drawn by canvas sorting order, then query order (what ButtonAt
@@ -13,23 +13,13 @@ class World;
 }
 
 namespace platform::gl {
+
+class FontAtlas;
+class UiBatch;
 struct RenderView;
-}
 
-namespace platform::desktop {
+// Into `batch`, begun for the screen the world's layout uses. `view` is none without a camera
+// (world-space elements are then left out).
+void DrawInterface(World& world, const RenderView* view, UiBatch& batch, const FontAtlas& font);
 
-class ImGuiLayer;
-
-class UiRenderer {
-public:
-    explicit UiRenderer(const ImGuiLayer& fonts) : fonts_(fonts) {}
-
-    // Between ImGuiLayer::NewFrame and Render. `view` is none without a camera (world-space
-    // elements are then left out).
-    void Draw(World& world, const gl::RenderView* view) const;
-
-private:
-    const ImGuiLayer& fonts_;
-};
-
-}  // namespace platform::desktop
+}  // namespace platform::gl

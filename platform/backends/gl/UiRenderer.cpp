@@ -1,13 +1,13 @@
-#include "platform/backends/desktop/UiRenderer.h"
-
-#include <imgui.h>
+#include "platform/backends/gl/UiRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
-#include "platform/backends/desktop/ImGuiLayer.h"
+#include "platform/backends/gl/FontAtlas.h"
 #include "platform/backends/gl/RenderView.h"
+#include "platform/backends/gl/UiBatch.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonPresses.h"
@@ -15,19 +15,14 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiLayout.h"
 
-namespace platform::desktop {
+namespace platform::gl {
 namespace {
 
 constexpr float kLineSpacing = 1.12f;
 // Text outlines are this fraction of the text's size wide, drawn as copies offset all round.
 constexpr float kOutlineWidth = 0.08f;
-const ImVec2 kOutlineOffsets[] = {{-1, 0},          {1, 0},          {0, -1},         {0, 1},
-                                  {-0.71f, -0.71f}, {0.71f, -0.71f}, {-0.71f, 0.71f}, {0.71f, 0.71f}};
-
-ImU32 ToImColor(const Color& c, float alphaScale = 1) {
-    const auto channel = [](float v) { return static_cast<int>(math::Clamp01(v) * 255.0f + 0.5f); };
-    return IM_COL32(channel(c.r), channel(c.g), channel(c.b), channel(c.a * alphaScale));
-}
+const Vector2 kOutlineOffsets[] = {{-1, 0},          {1, 0},          {0, -1},         {0, 1},
+                                   {-0.71f, -0.71f}, {0.71f, -0.71f}, {-0.71f, 0.71f}, {0.71f, 0.71f}};
 
 float Luminance(const Color& c) {
     return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
@@ -51,22 +46,22 @@ struct Item {
 
 class Painter {
 public:
-    Painter(ImDrawList& list, const ImGuiLayer& fonts, float screenHeight)
-        : list_(list), fonts_(fonts), screenHeight_(screenHeight) {}
+    Painter(UiBatch& batch, const FontAtlas& font) : batch_(batch), font_(font) {}
 
-    // A rectangle in the element's pixels, to ImGui's top-left-origin pixels.
-    void ToImGui(const ScreenRect& r, const Placement& p, ImVec2& topLeft, ImVec2& bottomRight) const {
+    // A rectangle in the element's pixels, to window pixels with y down.
+    void ToWindow(const ScreenRect& r, const Placement& p, Vector2& topLeft, Vector2& bottomRight) const {
+        const float height = batch_.window().y;
         const Vector2 lo = p.origin + r.min * p.scale;
         const Vector2 hi = p.origin + r.max() * p.scale;
-        topLeft = ImVec2(lo.x, screenHeight_ - hi.y);
-        bottomRight = ImVec2(hi.x, screenHeight_ - lo.y);
+        topLeft = Vector2(lo.x, height - hi.y);
+        bottomRight = Vector2(hi.x, height - lo.y);
     }
 
-    void Rect(const ScreenRect& r, const Placement& p, ImU32 color, float rounding = 0) {
-        ImVec2 a, b;
-        ToImGui(r, p, a, b);
+    void Rect(const ScreenRect& r, const Placement& p, const Color& color, float rounding = 0) {
+        Vector2 a, b;
+        ToWindow(r, p, a, b);
         if (b.x - a.x > 0 && b.y - a.y > 0)
-            list_.AddRectFilled(a, b, color, rounding);
+            batch_.Rect(a, b, color, rounding);
     }
 
     // Lines split at "\n", each aligned in the rectangle, the block centred vertically.
@@ -74,9 +69,8 @@ public:
               const Color& color, TextAlignment alignment) {
         if (text.empty() || pixels < 1)
             return;
-        ImVec2 a, b;
-        ToImGui(r, p, a, b);
-        ImFont* font = fonts_.FontFor(pixels);
+        Vector2 a, b;
+        ToWindow(r, p, a, b);
         std::vector<std::string_view> lines;
         for (std::size_t at = 0;;) {
             const std::size_t end = text.find('\n', at);
@@ -93,32 +87,35 @@ public:
         // every label readable on any ground: white text sits in near-black, dark text in white.
         const bool light = Luminance(color) > 0.4f;
         const float alpha = math::Clamp01(color.a);
-        const ImU32 outline = light ? IM_COL32(12, 14, 20, static_cast<int>(255 * alpha))
-                                    : IM_COL32(255, 255, 255, static_cast<int>(255 * alpha));
+        const float outlineAlpha = std::floor(255 * alpha) / 255;
+        const Color outline =
+            light ? Color{12 / 255.0f, 14 / 255.0f, 20 / 255.0f, outlineAlpha} : Color{1, 1, 1, outlineAlpha};
+        const Color shadow{0, 0, 0, std::floor(70 * alpha) / 255};
+        const Color& fill = color;
         const float width = std::max(2.0f, pixels * kOutlineWidth);
         for (std::string_view line : lines) {
-            const char* begin = line.data();
-            const char* finish = line.data() + line.size();
-            const float lineWidth = font->CalcTextSizeA(pixels, 1e9f, 0, begin, finish).x;
+            const float lineWidth = font_.TextWidth(pixels, line);
             float x = a.x;
             if (alignment == TextAlignment::Center)
                 x = (a.x + b.x - lineWidth) * 0.5f;
             else if (alignment == TextAlignment::Right)
                 x = b.x - lineWidth;
-            list_.AddText(font, pixels, ImVec2(x + width * 0.7f, y + width * 1.6f),
-                          IM_COL32(0, 0, 0, static_cast<int>(70 * alpha)), begin, finish);
-            for (const ImVec2& o : kOutlineOffsets)
-                list_.AddText(font, pixels, ImVec2(x + o.x * width, y + o.y * width), outline, begin, finish);
-            list_.AddText(font, pixels, ImVec2(x, y), ToImColor(color), begin, finish);
+            batch_.Text(font_, pixels, {x + width * 0.7f, y + width * 1.6f}, shadow, line);
+            for (const Vector2& o : kOutlineOffsets)
+                batch_.Text(font_, pixels, {x + o.x * width, y + o.y * width}, outline, line);
+            batch_.Text(font_, pixels, {x, y}, fill, line);
             y += lineHeight;
         }
     }
 
 private:
-    ImDrawList& list_;
-    const ImGuiLayer& fonts_;
-    float screenHeight_;
+    UiBatch& batch_;
+    const FontAtlas& font_;
 };
+
+Color Faded(const Color& c, float alpha) {
+    return {c.r, c.g, c.b, c.a * alpha};
+}
 
 Color Darker(const Color& c, float factor) {
     return {c.r * factor, c.g * factor, c.b * factor, c.a};
@@ -132,18 +129,18 @@ void DrawElement(Painter& painter, const Item& item, const Button* pressed) {
                      label->fontSize * scale * item.placement.scale, label->color, label->alignment);
     } else if (const auto* image = dynamic_cast<const Image*>(&element)) {
         if (image->FillAmount() > 0)
-            painter.Rect(image->FilledRect(), item.placement, ToImColor(image->color));
+            painter.Rect(image->FilledRect(), item.placement, image->color);
     } else if (const auto* button = dynamic_cast<const Button*>(&element)) {
         const ScreenRect r = button->Rect();
         const float alpha = button->interactable ? 1.0f : 0.5f;
         const Color face = button == pressed ? Darker(button->color, 0.82f) : button->color;
         const float rounding = std::min(r.size.x, r.size.y) * item.placement.scale * 0.22f;
-        painter.Rect(r, item.placement, ToImColor(Darker(face, 0.7f), alpha), rounding);
+        painter.Rect(r, item.placement, Faded(Darker(face, 0.7f), alpha), rounding);
         ScreenRect inner = r;
         const float border = std::max(1.0f, r.size.y * 0.05f);
         inner.min += Vector2(0, border);
         inner.size -= Vector2(0, border);
-        painter.Rect(inner, item.placement, ToImColor(face, alpha), rounding);
+        painter.Rect(inner, item.placement, Faded(face, alpha), rounding);
         const Color text = Luminance(face) > 0.6f ? Color{0.12f, 0.14f, 0.2f, alpha} : Color{1, 1, 1, alpha};
         painter.Text(button->label, r, item.placement, r.size.y * 0.42f * item.placement.scale, text,
                      TextAlignment::Center);
@@ -152,8 +149,7 @@ void DrawElement(Painter& painter, const Item& item, const Button* pressed) {
 
 }  // namespace
 
-void UiRenderer::Draw(World& world, const gl::RenderView* view) const {
-    const ImVec2 display = ImGui::GetIO().DisplaySize;
+void DrawInterface(World& world, const RenderView* view, UiBatch& batch, const FontAtlas& font) {
     std::vector<Item> items;
     std::size_t index = 0;
     for (const UiElement* element : world.FindObjectsOfType<UiElement>()) {
@@ -184,11 +180,11 @@ void UiRenderer::Draw(World& world, const gl::RenderView* view) const {
         return a.order < b.order;
     });
 
-    Painter painter(*ImGui::GetBackgroundDrawList(), fonts_, display.y);
+    Painter painter(batch, font);
     const UiPointer* pointer = world.FindService<UiPointer>();
     const Button* pressed = pointer != nullptr ? pointer->PressedButton() : nullptr;
     for (const Item& item : items)
         DrawElement(painter, item, pressed);
 }
 
-}  // namespace platform::desktop
+}  // namespace platform::gl
