@@ -27,14 +27,18 @@ void PushKey(SDL_Keycode key) {
     SDL_PushEvent(&event);
 }
 
-void PushClick(int x, int y) {
+void PushMouseButton(Uint32 type, int x, int y) {
     SDL_Event event{};
-    event.type = SDL_MOUSEBUTTONDOWN;
+    event.type = type;
     event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = SDL_PRESSED;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
     event.button.x = x;
     event.button.y = y;
     SDL_PushEvent(&event);
+}
+
+void PushClick(int x, int y) {
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, x, y);
 }
 
 TEST_F(WindowKeys, EscapeOpensThePauseMenuOverADimmedGameAndClosesIt) {
@@ -70,6 +74,22 @@ TEST_F(WindowKeys, EscapeOpensThePauseMenuOverADimmedGameAndClosesIt) {
     world.Step();
     EXPECT_FALSE(platform::Input::GetPointerDown());
     EXPECT_FALSE(platform::Input::GetPointerHeld());
+}
+
+TEST_F(WindowKeys, AClickOnResumeClosesThePauseMenuAndDoesNotReachTheGame) {
+    StepAndCapture();
+    PushKey(SDLK_ESCAPE);
+    runner.PumpEvents();
+    runner.Render(world);
+    // Resume is the menu's first button, 60 pixels high from 84 above the window's centre.
+    const int x = 270, yDown = 480 - 84 + 30;
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, x, yDown);
+    PushMouseButton(SDL_MOUSEBUTTONUP, x, yDown);
+    ASSERT_TRUE(runner.PumpEvents());
+    runner.Render(world);
+    EXPECT_FALSE(runner.Paused());
+    world.Step();
+    EXPECT_FALSE(platform::Input::GetPointerDown()) << "the press was the menu's";
 }
 
 TEST_F(WindowKeys, MTurnsTheSoundOffAndOn) {

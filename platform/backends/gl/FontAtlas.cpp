@@ -30,6 +30,27 @@ std::vector<unsigned char> ReadFile(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// stb_truetype trusts the file's tables: a file that is no font, or whose table directory points
+// past its end, is refused before stb_truetype reads it.
+bool LooksLikeAFont(const std::vector<unsigned char>& font) {
+    const auto u16 = [&](std::size_t at) { return static_cast<std::size_t>(font[at] << 8 | font[at + 1]); };
+    const auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+    if (font.size() < 12)
+        return false;
+    const std::size_t tag = u32(0);
+    if (tag != 0x00010000 && tag != 0x74727565 /* true */ && tag != 0x4F54544F /* OTTO */)
+        return false;
+    const std::size_t tables = u16(4);
+    if (tables == 0 || 12 + tables * 16 > font.size())
+        return false;
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::size_t record = 12 + i * 16;
+        if (u32(record + 8) > font.size() || u32(record + 12) > font.size() - u32(record + 8))
+            return false;
+    }
+    return true;
+}
+
 // Horizontal oversampling keeps small text sharp; large text has texels enough.
 int OversampleFor(float pixels) {
     return pixels <= 24 ? 2 : 1;
@@ -79,8 +100,7 @@ const Glyph& FontFace::GlyphFor(char32_t codepoint) const {
 FontAtlas::FontAtlas(const std::filesystem::path& file, std::vector<float> sizes) {
     const std::vector<unsigned char> font = ReadFile(file);
     stbtt_fontinfo info;
-    if (sizes.empty() || font.empty() ||
-        !stbtt_InitFont(&info, font.data(), stbtt_GetFontOffsetForIndex(font.data(), 0)))
+    if (sizes.empty() || !LooksLikeAFont(font) || !stbtt_InitFont(&info, font.data(), 0))
         throw std::runtime_error("the interface font " + file.string() + " is no TrueType font");
     std::sort(sizes.begin(), sizes.end());
     int ascent = 0, descent = 0, lineGap = 0;
