@@ -25,9 +25,12 @@ var LibrarySkyhandNavigation = {
     packTile: function(b, tileOut, sizeOut) {
       var R = SkyNav.R;
       var made = b.builder.createNavMeshData(b.params);
-      if (!made.get_success())
+      var data = made.get_navMeshData(), success = made.get_success();
+      R.destroy(made);
+      if (!success) {
+        R.destroy(data);
         return false;
-      var data = made.get_navMeshData();
+      }
       var size = SkyNav.sizeOf(data), from = SkyNav.dataOf(data);
       var tile = _malloc(size);
       HEAPU8.set(R.HEAPU8.subarray(from, from + size), tile);
@@ -199,49 +202,56 @@ var LibrarySkyhandNavigation = {
       crowd.corridorChecked = true;
     },
 
-    // The crowd agent `index`'s words in this side's sync buffer <-> the module's agent.
+    // The crowd agent `index`'s words in this side's sync buffer <-> the module's agent. Words are
+    // copied as bits, so every float arrives exactly; no arrays are made, as this runs for every
+    // agent twice a step.
     sendAgent: function(crowd, index, sync) {
-      var R = SkyNav.R, L = SkyNav.agentLayout, a = crowd.agents[index];
-      var s = (sync >> 2) + index * SkyNav.SYNC_WORDS;
+      var L = SkyNav.agentLayout, a = crowd.agents[index], s = (sync >> 2) + index * SkyNav.SYNC_WORDS;
       if (!HEAPU32[s + 24])
         return;
-      var f = R.HEAPF32, u = R.HEAPU32, b = R.HEAPU8;
-      f.set(HEAPF32.subarray(s, s + 3), (a + L.npos) >> 2);
-      f.set(HEAPF32.subarray(s + 3, s + 6), (a + L.vel) >> 2);
-      f.set(HEAPF32.subarray(s + 6, s + 13), (a + L.params) >> 2);
+      var u = SkyNav.R.HEAPU32, b = SkyNav.R.HEAPU8, k;
+      for (k = 0; k < 3; ++k) {
+        u[((a + L.npos) >> 2) + k] = HEAPU32[s + k];
+        u[((a + L.vel) >> 2) + k] = HEAPU32[s + 3 + k];
+        u[((a + L.targetPos) >> 2) + k] = HEAPU32[s + 18 + k];
+      }
+      for (k = 0; k < 7; ++k)
+        u[((a + L.params) >> 2) + k] = HEAPU32[s + 6 + k];
       b[a + L.params + 28] = HEAPU32[s + 13];
       b[a + L.params + 29] = HEAPU32[s + 14];
       b[a + L.params + 30] = HEAPU32[s + 15];
       b[a + L.targetState] = HEAPU32[s + 16];
       u[(a + L.targetRef) >> 2] = HEAPU32[s + 17];
-      f.set(HEAPF32.subarray(s + 18, s + 21), (a + L.targetPos) >> 2);
       u[(a + L.targetPathqRef) >> 2] = HEAPU32[s + 21];
       b[a + L.targetReplan] = HEAPU32[s + 22];
-      f[(a + L.targetReplanTime) >> 2] = HEAPF32[s + 23];
+      u[(a + L.targetReplanTime) >> 2] = HEAPU32[s + 23];
     },
     receiveAgent: function(crowd, index, sync) {
-      var R = SkyNav.R, L = SkyNav.agentLayout, a = crowd.agents[index];
-      var s = (sync >> 2) + index * SkyNav.SYNC_WORDS;
-      var f = R.HEAPF32, u = R.HEAPU32, b = R.HEAPU8;
+      var L = SkyNav.agentLayout, a = crowd.agents[index], s = (sync >> 2) + index * SkyNav.SYNC_WORDS;
+      var u = SkyNav.R.HEAPU32, b = SkyNav.R.HEAPU8, k;
       HEAPU32[s + 24] = b[a + L.active];
       if (!HEAPU32[s + 24])
         return;
-      HEAPF32.set(f.subarray((a + L.npos) >> 2, ((a + L.npos) >> 2) + 3), s);
-      HEAPF32.set(f.subarray((a + L.vel) >> 2, ((a + L.vel) >> 2) + 3), s + 3);
-      HEAPF32.set(f.subarray((a + L.params) >> 2, ((a + L.params) >> 2) + 7), s + 6);
+      for (k = 0; k < 3; ++k) {
+        HEAPU32[s + k] = u[((a + L.npos) >> 2) + k];
+        HEAPU32[s + 3 + k] = u[((a + L.vel) >> 2) + k];
+        HEAPU32[s + 18 + k] = u[((a + L.targetPos) >> 2) + k];
+      }
+      for (k = 0; k < 7; ++k)
+        HEAPU32[s + 6 + k] = u[((a + L.params) >> 2) + k];
       HEAPU32[s + 13] = b[a + L.params + 28];
       HEAPU32[s + 14] = b[a + L.params + 29];
       HEAPU32[s + 15] = b[a + L.params + 30];
       HEAPU32[s + 16] = b[a + L.targetState];
       HEAPU32[s + 17] = u[(a + L.targetRef) >> 2];
-      HEAPF32.set(f.subarray((a + L.targetPos) >> 2, ((a + L.targetPos) >> 2) + 3), s + 18);
       HEAPU32[s + 21] = u[(a + L.targetPathqRef) >> 2];
       HEAPU32[s + 22] = b[a + L.targetReplan];
-      HEAPF32[s + 23] = f[(a + L.targetReplanTime) >> 2];
+      HEAPU32[s + 23] = u[(a + L.targetReplanTime) >> 2];
       HEAPU32[s + 25] = b[a + L.state];
       var c = (a + L.corridor) >> 2;
-      HEAPF32.set(f.subarray(c, c + 6), s + 26);
-      var npath = R.HEAP32[c + 7];
+      for (k = 0; k < 6; ++k)
+        HEAPU32[s + 26 + k] = u[c + k];
+      var npath = SkyNav.R.HEAP32[c + 7];
       HEAPU32[s + 32] = npath;
       HEAPU32[s + 33] = npath > 0 ? u[u[c + 6] >> 2] : 0;
     },

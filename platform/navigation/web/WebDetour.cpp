@@ -303,7 +303,7 @@ void dtCrowd::setObstacleAvoidanceParams(int idx, const dtObstacleAvoidanceParam
 const dtObstacleAvoidanceParams* dtCrowd::getObstacleAvoidanceParams(int idx) const {
     float words[10];
     skyhand_nav_crowd_avoidance(handle_, idx, words, 0);
-    auto& p = const_cast<dtObstacleAvoidanceParams&>(avoidance_);
+    dtObstacleAvoidanceParams& p = avoidance_;
     std::copy_n(words, 6, &p.velBias);
     p.gridSize = static_cast<unsigned char>(Word(words, 6));
     p.adaptiveDivs = static_cast<unsigned char>(Word(words, 7));

@@ -140,7 +140,7 @@ private:
 
     int handle_ = 0;
     std::vector<dtCrowdAgent> agents_;
-    dtObstacleAvoidanceParams avoidance_{};
+    mutable dtObstacleAvoidanceParams avoidance_{};  // the last asked for
     std::vector<float> sync_;  // the agents as the module reads and writes them, see NavigationModule.js
 };
 
