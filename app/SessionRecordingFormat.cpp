@@ -60,7 +60,7 @@ SessionRecording SessionRecording::Load(const std::filesystem::path& file) {
     try {
         text = platform::ReadContentFile(file);
     } catch (const platform::ContentFileError& e) {
-        throw SessionRecordingError(file.string() + ": the recording " + e.what());
+        throw SessionRecordingError(file.string() + ": recording: " + e.what());
     }
     return Parse(text, file.string());
 }

@@ -25,7 +25,8 @@ PlayerData& PlayerData::Instance() {
 }
 
 int PlayerData::CurrentLevel() const {
-    return Store().GetInt(LEVEL_KEY, 1);
+    // Level numbers start at 1: a stored 0 or less is damage, read as the first level.
+    return Store().GetInt(LEVEL_KEY, 1, 1);
 }
 void PlayerData::SetCurrentLevel(int value) {
     Store().SetInt(LEVEL_KEY, value);
@@ -56,7 +57,7 @@ bool PlayerData::HaveSkin() const {
 }
 
 int PlayerData::LevelCount() const {
-    return Store().GetInt(LEVEL_COUNT_KEY, 1);
+    return Store().GetInt(LEVEL_COUNT_KEY, 1, 1);
 }
 void PlayerData::SetLevelCount(int value) {
     Store().SetInt(LEVEL_COUNT_KEY, value);

@@ -64,7 +64,7 @@ PointerScript PointerScript::Load(const std::filesystem::path& file) {
     try {
         text = ReadContentFile(file);
     } catch (const ContentFileError& e) {
-        throw PointerScriptError(file.string() + ": pointer script " + e.what());
+        throw PointerScriptError(file.string() + ": pointer script: " + e.what());
     }
     return Parse(text, file.string());
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/log/Log.h"
+#include "platform/log/Printable.h"
 #include "platform/prefs/DataDirectory.h"
 
 namespace platform {
@@ -304,20 +305,27 @@ void PrefsStore::WarnWrongKind(std::string_view key, sqlite3_stmt* row, const ch
     if (!warnedKeys_.insert(std::string(key)).second)
         return;
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-    std::string shown = OneLine(text != nullptr ? text : "");
-    if (shown.size() > 40)
-        shown = shown.substr(0, 40) + "...";
+    // Cut before escaping, so an escape is never cut in half.
+    std::string shown;
+    if (text != nullptr)
+        shown.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+    const bool cut = shown.size() > 40;
+    shown = Printable(std::string_view(shown).substr(0, 40)) + (cut ? "..." : "");
     Log::Warning("preference store " + Describe(path_) + ": '" + std::string(key) + "' holds '" + shown +
                  "', not " + wanted + "; reading " + readInstead + " instead");
 }
 
 std::int32_t PrefsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    return GetInt(key, defaultValue, INT32_MIN);
+}
+
+std::int32_t PrefsStore::GetInt(std::string_view key, std::int32_t defaultValue, std::int32_t lowest) const {
     std::int32_t result = defaultValue;
     ReadKey(key, [&](sqlite3_stmt* row) {
         const sqlite3_int64 value = sqlite3_column_int64(row, 0);
-        if (sqlite3_column_type(row, 0) != SQLITE_INTEGER || value < INT32_MIN || value > INT32_MAX) {
-            WarnWrongKind(key, row, "a whole number from -2147483648 to 2147483647",
-                          "the default " + std::to_string(defaultValue));
+        if (sqlite3_column_type(row, 0) != SQLITE_INTEGER || value < lowest || value > INT32_MAX) {
+            const std::string wanted = "a whole number from " + std::to_string(lowest) + " to 2147483647";
+            WarnWrongKind(key, row, wanted.c_str(), "the default " + std::to_string(defaultValue));
             return;
         }
         result = static_cast<std::int32_t>(value);

@@ -49,6 +49,9 @@ public:
     PrefsStore& operator=(const PrefsStore&) = delete;
 
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const;
+    // The same, but a stored number below `lowest` also reads as the default, with the warning a
+    // value of the wrong kind gets (a level number of 0 is as wrong as a text).
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue, std::int32_t lowest) const;
     std::string GetString(std::string_view key, std::string_view defaultValue) const;
     // Committed to the file before they return; throw PrefsError when the write fails.
     void SetInt(std::string_view key, std::int32_t value);
@@ -71,7 +74,8 @@ private:
     template <class OnRow>
     void ReadKey(std::string_view key, OnRow&& onRow) const;
     void Write(std::string_view key, sqlite3_stmt* boundSet);
-    // One warning naming the key whose stored value is of the wrong kind.
+    // One warning naming the key whose stored value is of the wrong kind, the value quoted with its
+    // control characters escaped.
     void WarnWrongKind(std::string_view key, sqlite3_stmt* row, const char* wanted,
                        const std::string& readInstead) const;
 

@@ -49,6 +49,12 @@ TEST(SessionRecordingTest, BadRecordingsNameFileLineAndColumn) {
     EXPECT_EQ(good.frames[0].hash, 0xffu);
     EXPECT_TRUE(good.frames[0].pointer.held);
     fs::remove(file);
+    try {
+        app::SessionRecording::Load(file.parent_path());
+        ADD_FAILURE() << "a folder read as a recording";
+    } catch (const app::SessionRecordingError& e) {
+        EXPECT_EQ(std::string(e.what()), file.parent_path().string() + ": recording: not a regular file");
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/camera/Camera.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -129,6 +131,17 @@ TEST_F(PointerScriptTest, BadLinesAreRefusedWithFileLineAndColumn) {
         }
     }
     EXPECT_THROW(PointerScript::Load("no/such/file.pointer"), PointerScriptError);
+}
+
+TEST(PointerScriptFile, AFileThatCannotBeReadIsNamedWithWhatIsWrong) {
+    // A folder stands for every file that is not read (a FIFO, a device, one over the size cap).
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    try {
+        PointerScript::Load(folder);
+        ADD_FAILURE() << "a folder read as a pointer script";
+    } catch (const PointerScriptError& e) {
+        EXPECT_EQ(std::string(e.what()), folder.string() + ": pointer script: not a regular file");
+    }
 }
 
 TEST_F(PointerScriptTest, WithoutAProviderThePointerComesUp) {

@@ -70,6 +70,18 @@ if command -v lintian >/dev/null; then
     || { cat "$work/lintian.log" >&2; fail "lintian found faults in the package"; }
 fi
 dpkg-deb -x "$deb" "$work/unpacked"
+# Every library the packaged game links, as this build made it, comes from a package the package
+# depends on.
+depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')
+game="$work/unpacked/usr/games/skyhand"
+for lib in $(objdump -p "$game" | awk '$1 == "NEEDED" {print $2}'); do
+  path=$(ldd "$game" | awk -v lib="$lib" '$1 == lib {print $3}')
+  [ -n "$path" ] || continue
+  owner=$({ dpkg -S "$path" || dpkg -S "/usr$path" || dpkg -S "$(readlink -f "$path")"; } 2>/dev/null | head -n 1)
+  owner=${owner%%:*}
+  [ -n "$owner" ] || continue  # built on this machine, not from a package
+  printf '%s\n' "$depends" | grep -qx "$owner" || fail "the game links $lib (from $owner), but the package does not depend on $owner"
+done
 mkdir -p "$work/data-deb"
 plays "$work/unpacked/usr/games/skyhand" deb
 echo "install: ok ($(basename "$deb"))"

@@ -5,6 +5,7 @@
 #include <climits>
 #include <functional>
 
+#include "platform/log/CaptureLogSink.h"
 #include "platform/prefs/Prefs.h"
 #include "tests/prefs/TempDir.h"
 
@@ -31,21 +32,23 @@ TEST_F(PlayerDataTest, AFreshInstallStartsAtLevelOneWithNothing) {
 }
 
 TEST_F(PlayerDataTest, EachPropertyLivesUnderItsOwnKeyAndIsStoredUnchanged) {
+    // Level numbers start at 1: a value below reads as the first level, though it is stored as set.
     struct Case {
         const char* key;
         std::function<int()> get;
         std::function<void(int)> set;
+        int lowest;
     };
     const Case cases[] = {
-        {"Level", [&] { return data.CurrentLevel(); }, [&](int v) { data.SetCurrentLevel(v); }},
-        {"LevelCount", [&] { return data.LevelCount(); }, [&](int v) { data.SetLevelCount(v); }},
-        {"Coins", [&] { return data.Coins(); }, [&](int v) { data.SetCoins(v); }},
-        {"LoseStrick", [&] { return data.LoseStrick(); }, [&](int v) { data.SetLoseStrick(v); }}};
+        {"Level", [&] { return data.CurrentLevel(); }, [&](int v) { data.SetCurrentLevel(v); }, 1},
+        {"LevelCount", [&] { return data.LevelCount(); }, [&](int v) { data.SetLevelCount(v); }, 1},
+        {"Coins", [&] { return data.Coins(); }, [&](int v) { data.SetCoins(v); }, INT_MIN},
+        {"LoseStrick", [&] { return data.LoseStrick(); }, [&](int v) { data.SetLoseStrick(v); }, INT_MIN}};
     auto& store = platform::Prefs::Instance();
     for (const auto& c : cases) {
         for (const int value : {0, -3, 11, INT_MAX, INT_MIN}) {
             c.set(value);
-            EXPECT_EQ(c.get(), value) << c.key;
+            EXPECT_EQ(c.get(), value >= c.lowest ? value : 1) << c.key << " " << value;
             EXPECT_EQ(store.GetInt(c.key, 12345), value) << c.key;
         }
         store.SetInt(c.key, 77);
@@ -76,6 +79,26 @@ TEST_F(PlayerDataTest, UnlockedSkinsAreCommaJoinedWithEmptyPiecesKept) {
     platform::Prefs::Instance().SetString("UnlockedSkins", "a,,b");
     data.UnlockSkin("c d");
     EXPECT_EQ(platform::Prefs::Instance().GetString("UnlockedSkins", ""), "a,,b,c d");
+}
+
+TEST_F(PlayerDataTest, AStoredLevelOfZeroOrLessReadsAsTheFirstLevelWithOneWarning) {
+    for (const char* key : {"Level", "LevelCount"}) {
+        for (const int stored : {0, -1, INT_MIN}) {
+            platform::Prefs::OpenInMemory();
+            platform::Prefs::Instance().SetInt(key, stored);
+            platform::CaptureLogSink log;
+            platform::ScopedLogSink scoped(log);
+            const int read = std::string(key) == "Level" ? data.CurrentLevel() : data.LevelCount();
+            EXPECT_EQ(read, 1) << key << " " << stored;
+            EXPECT_EQ(std::string(key) == "Level" ? data.CurrentLevel() : data.LevelCount(), 1);
+            const auto warnings = log.Lines(platform::LogLevel::Warning);
+            ASSERT_EQ(warnings.size(), 1u) << key << " " << stored;
+            EXPECT_NE(warnings[0].find("'" + std::string(key) + "' holds '" + std::to_string(stored) +
+                                       "', not a whole number from 1 to 2147483647; reading the default 1"),
+                      std::string::npos)
+                << warnings[0];
+        }
+    }
 }
 
 TEST(PlayerDataFile, ProgressSurvivesARestart) {

@@ -88,8 +88,11 @@ Progress After(const Progress& start, long sets) {
     }
 }
 
-// Counts acknowledgements until the deadline, kills the child, then counts what is left in the pipe.
-long CollectAcksAndKill(pid_t child, int ackFd, std::chrono::microseconds delay, bool& childFailed) {
+// Counts acknowledgements until `wanted` have come, waits `extra` more (so the kill lands anywhere
+// inside the next set), kills the child, then counts what is left in the pipe. The kill depends on
+// the writer's progress, not on the clock, so a slow machine is tested as hard as a fast one.
+long CollectAcksAndKill(pid_t child, int ackFd, long wanted, std::chrono::microseconds extra,
+                        bool& childFailed, bool& stalled) {
     long acks = 0;
     auto count = [&](const char* bytes, ssize_t n) {
         for (ssize_t i = 0; i < n; ++i) {
@@ -100,20 +103,22 @@ long CollectAcksAndKill(pid_t child, int ackFd, std::chrono::microseconds delay,
         }
     };
     char buffer[4096];
-    const auto deadline = std::chrono::steady_clock::now() + delay;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            break;
+    // Read one byte at a time until the wanted count, so the kill follows that very acknowledgement.
+    while (acks < wanted && !childFailed) {
         pollfd pfd{ackFd, POLLIN, 0};
-        if (::poll(&pfd, 1, static_cast<int>(left.count())) > 0) {
-            const ssize_t n = ::read(ackFd, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            count(buffer, n);
+        // Not a time limit on the store: only a writer that stopped answering ends the wait.
+        constexpr int kStalledMs = 60000;
+        if (::poll(&pfd, 1, kStalledMs) <= 0) {
+            stalled = true;
+            break;
         }
+        const ssize_t n = ::read(ackFd, buffer, 1);
+        if (n <= 0)
+            break;
+        count(buffer, n);
     }
+    if (extra.count() > 0)
+        ::usleep(static_cast<useconds_t>(extra.count()));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -139,11 +144,14 @@ std::string FullIntegrityCheck(const fs::path& file) {
 
 }  // namespace
 
-void RunStoreKillLoop(int kills, int maxDelayMs) {
+void RunStoreKillLoop(int kills, int maxAcksBeforeKill) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("random seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayMicros(0, maxDelayMs * 1000);
+    std::uniform_int_distribution<long> acksBeforeKill(0, maxAcksBeforeKill);
+    // Up to a few sets' worth of time past the acknowledgement: the kill falls before, inside or
+    // after the next set's commit.
+    std::uniform_int_distribution<int> extraMicros(0, 3000);
 
     TempDir dir;
     Progress known;
@@ -160,10 +168,14 @@ void RunStoreKillLoop(int kills, int maxDelayMs) {
         }
         ::close(fds[1]);
         bool childFailed = false;
-        const long acks =
-            CollectAcksAndKill(child, fds[0], std::chrono::microseconds(delayMicros(random)), childFailed);
+        bool stalled = false;
+        const long wanted = acksBeforeKill(random);
+        const long acks = CollectAcksAndKill(
+            child, fds[0], wanted, std::chrono::microseconds(extraMicros(random)), childFailed, stalled);
         ::close(fds[0]);
         ASSERT_FALSE(childFailed) << "the writer hit an error";
+        ASSERT_FALSE(stalled) << "the writer stopped acknowledging its sets";
+        ASSERT_GE(acks, wanted) << "the writer ended before it was killed";
         totalAcks += acks;
 
         auto store = PrefsStore::OpenFile(dir.path());
@@ -181,8 +193,6 @@ void RunStoreKillLoop(int kills, int maxDelayMs) {
         EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
     }
     ::testing::Test::RecordProperty("acknowledged_sets", static_cast<int>(totalAcks));
-    // Guards against a loop that only ever killed the writer before its first set.
-    EXPECT_GT(totalAcks, kills) << "the writer made too little progress for the kills to mean much";
 }
 
 }  // namespace skyhand_test

@@ -4,7 +4,8 @@
 
 namespace skyhand_test {
 
-// Runs `kills` rounds, each killing the writer with SIGKILL after a random 0..maxDelayMs.
-void RunStoreKillLoop(int kills, int maxDelayMs);
+// Runs `kills` rounds, each killing the writer with SIGKILL after a random 0..maxAcksBeforeKill
+// of its sets have returned, and a moment more.
+void RunStoreKillLoop(int kills, int maxAcksBeforeKill);
 
 }  // namespace skyhand_test

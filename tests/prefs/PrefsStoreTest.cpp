@@ -79,7 +79,9 @@ TEST_P(PrefsStoreKinds, AKeyHoldsOneKindOfValue) {
 // reads as the default, and the log says so once, naming the key.
 TEST(PrefsStoreFile, AValueOfTheWrongKindReadsAsTheDefaultWithOneWarningNamingTheKey) {
     TempDir dir;
-    for (const char* stored : {"'abc'", "3.5", "1099511627776"}) {
+    // The last one would clear the player's terminal, ring and overwrite the line if quoted raw.
+    for (const char* stored :
+         {"'abc'", "3.5", "1099511627776", "'a' || char(27) || '[2J' || char(7, 13) || 'b'"}) {
         {
             auto store = PrefsStore::OpenFile(dir.path());
             store->SetInt("Coins", 7);
@@ -100,6 +102,9 @@ TEST(PrefsStoreFile, AValueOfTheWrongKindReadsAsTheDefaultWithOneWarningNamingTh
         ASSERT_EQ(warnings.size(), 1u) << stored;
         EXPECT_NE(warnings[0].find("'Level' holds"), std::string::npos) << warnings[0];
         EXPECT_NE(warnings[0].find("reading the default 1 instead"), std::string::npos) << warnings[0];
+        for (const char c : warnings[0])
+            EXPECT_GE(static_cast<unsigned char>(c), 0x20)
+                << "a control character reaches the log: " << warnings[0];
     }
 }
 
