@@ -138,6 +138,11 @@ static void CheckEach(const std::filesystem::path& assetsDir, std::vector<std::s
             if (!bake) {
                 problems.push_back(error + " (the baked navigation mesh of " + sceneLabel +
                                    "; `skyhand bake` writes it)");
+            } else if (!platform::SameSettings(bake->config, surface.Config()) &&
+                       bake->hash == platform::NavBakeHash(surface.CollectGeometry(), surface.Config())) {
+                problems.push_back(
+                    file->string() + ": damaged: its settings are not the ones it was baked from " +
+                    "(the baked navigation mesh of " + sceneLabel + "; `skyhand bake` writes it)");
             } else if (bake->hash != platform::NavBakeHash(surface.CollectGeometry(), surface.Config())) {
                 problems.push_back(file->string() + ": stale: " + sceneLabel +
                                    " or its navigation settings changed since it was baked (`skyhand bake` "

@@ -23,11 +23,13 @@
 #include "lab/AttemptJson.h"
 #include "lab/LevelMap.h"
 #include "lab/Report.h"
+#include "lab/RunIdentity.h"
 #include "lab/WorkerPool.h"
 #include "lab/players/PlayerModel.h"
 #include "levels/LevelBuilder.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/input/PointerScript.h"
+#include "platform/log/Printable.h"
 
 namespace lab {
 namespace {
@@ -305,7 +307,7 @@ int Publish(std::vector<AttemptResult> attempts, const LabOptions& options, cons
                 break;
             std::printf("  FAILED %s %s seed %llu frame %lld: %s %s %s\n", a.name.c_str(),
                         a.spec.player.c_str(), static_cast<unsigned long long>(a.spec.seed), f.frame,
-                        f.check.c_str(), f.unit.c_str(), f.detail.c_str());
+                        f.check.c_str(), f.unit.c_str(), platform::Printable(f.detail).c_str());
             if (!a.recording.empty())
                 std::printf("    %s\n", ReplayCommand(info, a).c_str());
         }
@@ -357,6 +359,17 @@ int RunAttempts(const LabOptions& options, const std::string& command) {
     const fs::path out = options.out;
     fs::create_directories(out);
     fs::remove_all(out / "recordings");
+    RunIdentity run;
+    run.levels = levels;
+    std::sort(run.levels.begin(), run.levels.end());
+    run.players = players;
+    run.firstSeed = options.seed.value_or(1);
+    run.seedCount = options.seed ? 1 : options.seeds;
+    run.timeLimit = options.timeLimit;
+    run.stalemate = options.stalemate;
+    run.shards = shards;
+    run.shard = shard;
+    WriteRunIdentity(out, run);
     // A model that rolls no dice plays the same game for every seed: it is played once per level
     // and that attempt's line stands for each of its seeds.
     std::vector<AttemptSpec> played;
@@ -412,15 +425,56 @@ int RunAttempts(const LabOptions& options, const std::string& command) {
     return Publish(std::move(attempts), options, command, progress.Seconds());
 }
 
+// The one run the folders belong to; none when no folder says (an older game wrote them all).
+// Throws naming each folder's run when they come from different runs.
+std::optional<RunIdentity> CommonRun(const std::vector<std::string>& dirs) {
+    std::optional<RunIdentity> run;
+    std::string runDir;
+    for (const std::string& dir : dirs) {
+        const std::optional<RunIdentity> mine = ReadRunIdentity(dir);
+        if (!mine) {
+            std::cerr << "lab merge: " << dir << " does not say which run it belongs to (an older game wrote "
+                      << "it); merged as it is\n";
+            continue;
+        }
+        if (!run) {
+            run = mine;
+            runDir = dir;
+        } else if (mine->Id() != run->Id()) {
+            throw std::runtime_error("the folders come from different runs: " + runDir + " belongs to " +
+                                     run->Describe() + ", " + dir + " to " + mine->Describe());
+        }
+    }
+    return run;
+}
+
 int Merge(const LabOptions& options, const std::string& command) {
     const fs::path out = options.out;
+    const std::optional<RunIdentity> run = CommonRun(options.mergeDirs);
+    const int catalogue = CatalogueSize(app::FindAssets(options.assets), Scratch("catalogue"));
     fs::create_directories(out / "recordings");
     std::map<std::tuple<int, std::string, std::uint64_t>, AttemptResult> attempts;
     for (const std::string& dir : options.mergeDirs) {
-        for (AttemptResult& a : ReadAttempts((fs::path(dir) / "attempts.jsonl").string())) {
-            if (!a.recording.empty() && fs::weakly_canonical(dir) != fs::weakly_canonical(out))
-                fs::copy_file(fs::path(dir) / a.recording, out / a.recording,
-                              fs::copy_options::overwrite_existing);
+        const std::string file = (fs::path(dir) / "attempts.jsonl").string();
+        for (AttemptResult& a : ReadAttempts(file)) {
+            const std::string which =
+                file + ": " + a.name + " " + a.spec.player + " seed " + std::to_string(a.spec.seed) + ": ";
+            if (a.spec.level > catalogue)
+                throw std::runtime_error(which + "level " + std::to_string(a.spec.level) +
+                                         " is not in the catalogue (levels 1 to " +
+                                         std::to_string(catalogue) + ")");
+            if (!IsPlayerSpec(a.spec.player))
+                throw std::runtime_error(which + "not a player model of this game");
+            if (!a.recording.empty() && fs::weakly_canonical(dir) != fs::weakly_canonical(out)) {
+                // The name is a plain file name (the reader checked); the file itself must be one
+                // too, not a link out of the folder or a FIFO the copy would wait on for ever.
+                const fs::path from = fs::path(dir) / a.recording;
+                std::error_code ec;
+                if (!fs::is_regular_file(fs::symlink_status(from, ec)))
+                    throw std::runtime_error(which + "its recording " + from.string() +
+                                             " is not a regular file");
+                fs::copy_file(from, out / a.recording, fs::copy_options::overwrite_existing);
+            }
             const auto key = std::make_tuple(a.spec.level, a.spec.player, a.spec.seed);
             const auto [it, fresh] = attempts.emplace(key, a);
             if (!fresh && ToJsonLine(it->second) != ToJsonLine(a))
@@ -429,6 +483,11 @@ int Merge(const LabOptions& options, const std::string& command) {
                                          " differs from the same attempt of another "
                                          "directory (were they made by different builds?)");
         }
+    }
+    if (run) {
+        RunIdentity merged = *run;
+        merged.shard = 0;
+        WriteRunIdentity(out, merged);
     }
     std::vector<AttemptResult> all;
     for (auto& [key, a] : attempts)

@@ -10,13 +10,17 @@
 
 #include "DetourNavMesh.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/ContentFile.h"
+#include "platform/navigation/NavMeshBuilder.h"
+#include "platform/navigation/NavTileCheck.h"
 
 namespace platform {
 namespace {
 
 // Raise whenever NavMeshBuilder makes a different mesh from the same geometry and settings.
 constexpr std::uint32_t kBuildVersion = 1;
-constexpr std::uint32_t kFormatVersion = 1;
+// 2: the header carries a checksum of itself and the tile.
+constexpr std::uint32_t kFormatVersion = 2;
 constexpr char kMagic[8] = {'S', 'K', 'Y', 'N', 'A', 'V', 'M', 'S'};
 // More than any one-tile mesh this game makes; a bigger number is a damaged file.
 constexpr std::uint64_t kMaxTileBytes = 64ull << 20;
@@ -38,6 +42,12 @@ public:
         Add(v.y);
         Add(v.z);
     }
+    void AddBytes(const unsigned char* bytes, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i) {
+            hash_ ^= bytes[i];
+            hash_ *= 0x100000001b3ull;
+        }
+    }
     std::uint64_t value() const { return hash_; }
 
 private:
@@ -49,12 +59,22 @@ struct Header {
     std::uint32_t format;
     std::uint32_t reserved;
     std::uint64_t hash;
+    std::uint64_t checksum;  // of the header with this field 0, then of the tile
     std::int32_t polygonCount;
     float bounds[6];
     NavMeshConfig config;
     std::uint64_t tileBytes;
 };
 static_assert(std::is_trivially_copyable_v<Header>);
+static_assert(sizeof(Header) == 120, "the header has no padding, so its bytes are its fields");
+
+std::uint64_t Checksum(Header header, std::span<const unsigned char> tile) {
+    header.checksum = 0;
+    Fnv1a sum;
+    sum.AddBytes(reinterpret_cast<const unsigned char*>(&header), sizeof header);
+    sum.AddBytes(tile.data(), tile.size());
+    return sum.value();
+}
 
 std::string Describe(const std::filesystem::path& file, const std::string& what) {
     return file.string() + ": " + what;
@@ -120,7 +140,36 @@ NavBake BakeOf(const NavMesh& mesh, std::uint64_t hash) {
     return bake;
 }
 
+std::optional<std::string> NavBakeProblem(const NavBake& bake) {
+    if (std::string error = NavMeshBuilder::Validate(bake.config); !error.empty())
+        return "its settings are out of range: " + error;
+    if (!math::IsFinite(bake.boundsMin) || !math::IsFinite(bake.boundsMax) ||
+        !(bake.boundsMin.x <= bake.boundsMax.x) || !(bake.boundsMin.y <= bake.boundsMax.y) ||
+        !(bake.boundsMin.z <= bake.boundsMax.z))
+        return std::string("its bounds are out of range");
+    if (bake.tile.empty())
+        return bake.polygonCount == 0 ? std::nullopt
+                                      : std::optional<std::string>("it counts polygons but has no tile");
+    if (std::optional<std::string> problem = NavTileProblem(bake.tile))
+        return "its tile is damaged: " + *problem;
+    const auto* header = reinterpret_cast<const dtMeshHeader*>(bake.tile.data());
+    if (bake.polygonCount < 0 || bake.polygonCount > header->polyCount)
+        return "it counts " + std::to_string(bake.polygonCount) + " polygons, its tile has " +
+               std::to_string(header->polyCount);
+    // The builder gives the tile the agent the settings describe.
+    if (header->walkableRadius != bake.config.agentRadius ||
+        header->walkableHeight != bake.config.agentHeight ||
+        header->walkableClimb != bake.config.agentMaxClimb)
+        return std::string("its tile was built for another agent than its settings describe");
+    return std::nullopt;
+}
+
 std::unique_ptr<NavMesh> MeshFromBake(const NavBake& bake, std::string* error) {
+    if (std::optional<std::string> problem = NavBakeProblem(bake)) {
+        if (error)
+            *error = *problem;
+        return nullptr;
+    }
     std::unique_ptr<NavMesh> mesh(new NavMesh());
     mesh->config_ = bake.config;
     mesh->boundsMin_ = bake.boundsMin;
@@ -155,41 +204,56 @@ std::filesystem::path BakePathFor(const std::filesystem::path& sceneFile, int su
     return file;
 }
 
-std::optional<NavBake> ReadBake(const std::filesystem::path& file, std::string* error) {
+std::optional<NavBake> ParseBake(std::span<const unsigned char> bytes, std::string* error) {
     const auto fail = [&](const std::string& what) -> std::optional<NavBake> {
         if (error)
-            *error = Describe(file, what);
+            *error = what;
         return std::nullopt;
     };
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        return fail("no such file");
-    std::ifstream in(file, std::ios::binary);
     Header header{};
-    if (!in.read(reinterpret_cast<char*>(&header), sizeof header))
+    if (bytes.size() < sizeof header)
         return fail("too short for a baked navigation mesh");
+    std::memcpy(&header, bytes.data(), sizeof header);
     if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0)
         return fail("not a baked navigation mesh");
     if (header.format != kFormatVersion)
         return fail("baked by another version of the game (format " + std::to_string(header.format) + ")");
-    if (header.tileBytes > kMaxTileBytes)
-        return fail("damaged: its tile claims " + std::to_string(header.tileBytes) + " bytes");
+    const std::span<const unsigned char> tile = bytes.subspan(sizeof header);
+    if (header.tileBytes > tile.size())
+        return fail("damaged: shorter than its tile");
+    if (header.tileBytes < tile.size())
+        return fail("damaged: longer than its tile");
+    if (header.checksum != Checksum(header, tile))
+        return fail("damaged: its checksum does not match its contents");
     NavBake bake;
     bake.hash = header.hash;
     bake.polygonCount = header.polygonCount;
     bake.boundsMin = Vector3(header.bounds[0], header.bounds[1], header.bounds[2]);
     bake.boundsMax = Vector3(header.bounds[3], header.bounds[4], header.bounds[5]);
     bake.config = header.config;
-    bake.tile.resize(static_cast<std::size_t>(header.tileBytes));
-    if (!bake.tile.empty() &&
-        !in.read(reinterpret_cast<char*>(bake.tile.data()), static_cast<std::streamsize>(bake.tile.size())))
-        return fail("damaged: shorter than its tile");
-    if (in.peek() != std::char_traits<char>::eof())
-        return fail("damaged: longer than its tile");
+    bake.tile.assign(tile.begin(), tile.end());
+    if (std::optional<std::string> problem = NavBakeProblem(bake))
+        return fail("damaged: " + *problem);
     return bake;
 }
 
-void WriteBake(const std::filesystem::path& file, const NavBake& bake) {
+std::optional<NavBake> ReadBake(const std::filesystem::path& file, std::string* error) {
+    std::string bytes;
+    try {
+        bytes = ReadContentFile(file, sizeof(Header) + kMaxTileBytes);
+    } catch (const ContentFileError& e) {
+        if (error)
+            *error = Describe(file, e.what());
+        return std::nullopt;
+    }
+    std::optional<NavBake> bake =
+        ParseBake(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), error);
+    if (!bake && error)
+        *error = Describe(file, *error);
+    return bake;
+}
+
+std::vector<unsigned char> BakeBytes(const NavBake& bake) {
     Header header{};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
     header.format = kFormatVersion;
@@ -200,12 +264,27 @@ void WriteBake(const std::filesystem::path& file, const NavBake& bake) {
     std::memcpy(header.bounds, bounds, sizeof bounds);
     header.config = bake.config;
     header.tileBytes = bake.tile.size();
-
-    std::string bytes(sizeof header + bake.tile.size(), '\0');
+    header.checksum = Checksum(header, bake.tile);
+    std::vector<unsigned char> bytes(sizeof header + bake.tile.size());
     std::memcpy(bytes.data(), &header, sizeof header);
     if (!bake.tile.empty())
         std::memcpy(bytes.data() + sizeof header, bake.tile.data(), bake.tile.size());
-    WriteFileAtomically(file, bytes);
+    return bytes;
+}
+
+bool SameSettings(const NavMeshConfig& a, const NavMeshConfig& b) {
+    return a.cellSize == b.cellSize && a.cellHeight == b.cellHeight && a.agentRadius == b.agentRadius &&
+           a.agentHeight == b.agentHeight && a.agentMaxClimb == b.agentMaxClimb &&
+           a.agentMaxSlope == b.agentMaxSlope && a.minRegionArea == b.minRegionArea &&
+           a.mergeRegionArea == b.mergeRegionArea && a.maxEdgeLength == b.maxEdgeLength &&
+           a.maxEdgeError == b.maxEdgeError && a.maxVertsPerPolygon == b.maxVertsPerPolygon &&
+           a.detailSampleDistance == b.detailSampleDistance &&
+           a.detailSampleMaxError == b.detailSampleMaxError;
+}
+
+void WriteBake(const std::filesystem::path& file, const NavBake& bake) {
+    const std::vector<unsigned char> bytes = BakeBytes(bake);
+    WriteFileAtomically(file, std::string(bytes.begin(), bytes.end()));
 }
 
 std::shared_ptr<const NavBake> NavBakeCache::Find(std::uint64_t hash) {

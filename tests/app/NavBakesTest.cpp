@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/NavBakes.h"
@@ -110,6 +114,79 @@ TEST_F(StaleBakeTest, IsReportedRebuiltWithAWarningAndBakedAgain) {
     std::ostringstream out, err;
     EXPECT_EQ(app::RunBake(assets, out, err), 0) << err.str();
     EXPECT_THAT(app::CheckBakes(assets), IsEmpty());
+}
+
+// A damaged bake is treated like a stale one: validation names it, and at level start one warning
+// names the file and the mesh is built anew, the same mesh a fresh build makes.
+TEST_F(StaleBakeTest, ADamagedBakeIsReportedAndRebuiltLikeAStaleOne) {
+    const std::filesystem::path file = assets / "Scenes" / "Location_1.navmesh";
+    std::string error;
+    const std::optional<platform::NavBake> good = platform::ReadBake(file, &error);
+    ASSERT_TRUE(good) << error;
+    const auto writeBytes = [&](const std::vector<unsigned char>& bytes) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a count inside the tile",
+         [&] {
+             std::vector<unsigned char> bytes = platform::BakeBytes(*good);
+             bytes[120 + 24] += 1;  // the tile's polygon count
+             writeBytes(bytes);
+         },
+         "damaged: its checksum does not match its contents"},
+        {"not a number for the agent radius, sealed",
+         [&] {
+             platform::NavBake bake = *good;
+             bake.config.agentRadius = std::numeric_limits<float>::quiet_NaN();
+             writeBytes(platform::BakeBytes(bake));
+         },
+         "damaged: its settings are out of range"},
+        {"a FIFO",
+         [&] {
+             std::filesystem::remove(file);
+             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         },
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::NavBakeCache::Clear();
+        c.damage();
+        const std::vector<std::string> problems = app::CheckBakes(assets);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_THAT(problems[0], HasSubstr("Location_1.navmesh: " + std::string(c.problem)));
+
+        platform::CaptureLogSink log;
+        platform::ScopedLogSink scope(log);
+        int built = 0;
+        app::ForEachLocationSurface(
+            assets,
+            [&](const std::string& scene, platform::NavigationSurface& surface) {
+                if (scene.find("Location_1") == std::string::npos)
+                    return;
+                log.Clear();
+                ASSERT_TRUE(surface.BuildNavMesh());
+                const auto warnings = log.Lines(platform::LogLevel::Warning);
+                ASSERT_EQ(warnings.size(), 1u);
+                EXPECT_THAT(warnings[0], HasSubstr("Location_1.navmesh: "));
+                EXPECT_THAT(warnings[0], HasSubstr("building the mesh anew"));
+                const platform::NavMesh* mesh =
+                    platform::NavigationSystem::Of(surface.world()).navWorld().Mesh();
+                ASSERT_NE(mesh, nullptr);
+                EXPECT_EQ(platform::BakeOf(*mesh, 0).tile, FreshTile(surface));
+                ++built;
+            },
+            [](const std::string& e) { ADD_FAILURE() << e; });
+        EXPECT_EQ(built, 1);
+        std::filesystem::remove(file);
+        platform::WriteBake(file, *good);
+    }
 }
 
 }  // namespace

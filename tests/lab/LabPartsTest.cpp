@@ -77,6 +77,59 @@ TEST(LabAttemptLine, ABadLineNamesWhereItIs) {
     }
 }
 
+// Shard lines may come from another machine: every value is checked before a merge uses it.
+TEST(LabAttemptLine, AValueOutOfItsKindOrRangeIsRefusedNamingTheField) {
+    const std::string good = lab::ToJsonLine(Sample());
+    const auto with = [&](const std::string& from, const std::string& to) {
+        std::string line = good;
+        const auto at = line.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? line : line.replace(at, from.size(), to);
+    };
+    const struct {
+        const char* name;
+        std::string line;
+        const char* field;
+    } cases[] = {
+        {"level 0", with("\"level\":3", "\"level\":0"), "\"level\": expected a whole number from 1"},
+        {"level as a fraction", with("\"level\":3", "\"level\":3.5"), "\"level\": expected a whole number"},
+        {"level past int", with("\"level\":3", "\"level\":4294967296"), "\"level\": expected a whole number"},
+        {"negative seed", with("\"seed\":17", "\"seed\":-1"),
+         "\"seed\": expected a whole number of 0 or more"},
+        {"unknown result", with("\"result\":\"lost\"", "\"result\":\"sideways\""),
+         "\"result\": expected won, lost, stalemate, timeout or error"},
+        {"frames as a fraction", with("\"frames\":2518", "\"frames\":2518.5"),
+         "\"frames\": expected a whole"},
+        {"negative heroes", with("\"heroes_left\":0", "\"heroes_left\":-2"), "\"heroes_left\": expected"},
+        {"drops past int", with("\"drops\":1", "\"drops\":1e300"), "\"drops\": expected a whole"},
+        {"time as a text", with("\"time\":41.267", "\"time\":\"soon\""), "\"time\": expected a number"},
+        {"negative time", with("\"time\":41.267", "\"time\":-1"), "\"time\": expected a number"},
+        {"a point no float holds", with("[0.5,-7.25]", "[1e300,-7.25]"),
+         "\"landings[0]\": expected a number"},
+        {"a point of one number", with("[0.5,-7.25]", "[0.5]"), "\"landings[0]\": expected a point"},
+        {"failed frame as a fraction", with("\"frame\":1200", "\"frame\":0.5"), "\"failed[0].frame\""},
+        {"a control character in a name", with("\"name\":\"Level_3\"", "\"name\":\"Level_\\u001b[2J\""),
+         "\"name\": expected a text without control characters"},
+        {"a recording outside its folder",
+         with("recordings/Level_3-script-17.session", "recordings/../../x.session"),
+         "\"recording\": expected \"recordings/\" and a plain file name"},
+        {"a recording at an absolute path", with("recordings/Level_3-script-17.session", "/tmp/x.session"),
+         "\"recording\": expected"},
+        {"a recording that is the folder", with("recordings/Level_3-script-17.session", "recordings/.."),
+         "\"recording\": expected"},
+        {"not an object", "[1,2,3]", "not an attempt line"},
+    };
+    for (const auto& c : cases) {
+        try {
+            lab::FromJsonLine(c.line, "shard/attempts.jsonl:4");
+            ADD_FAILURE() << c.name << " accepted: " << c.line;
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with(std::string("shard/attempts.jsonl:4: ") + c.field))
+                << c.name << ": " << e.what();
+        }
+    }
+}
+
 TEST(LabSummary, CountsEachLevelAndPlayer) {
     std::vector<lab::AttemptResult> attempts;
     const struct {

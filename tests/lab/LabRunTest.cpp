@@ -8,13 +8,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "lab/AttemptJson.h"
+#include "lab/RunIdentity.h"
 #include "lab/Stats.h"
 #include "tests/lab/LabReportReader.h"
 
@@ -139,6 +142,118 @@ TEST(LabRun, ThreeShardsMergedEqualTheWholeRun) {
     }
     EXPECT_EQ(a.totals, b.totals);
     EXPECT_EQ(a.mapCounts, b.mapCounts);
+}
+
+// Shard folders may come from other machines: a merge reads and writes only inside its folders,
+// never blocks on what it reads, and joins only the shards of one run.
+TEST(LabMerge, RefusesShardsItCannotTrust) {
+    lab::AttemptResult attempt;
+    attempt.spec = {1, "random", 4};
+    attempt.name = "Level_1";
+    attempt.result = "won";
+    attempt.time = 12.5;
+    attempt.frames = 900;
+    lab::RunIdentity run;
+    run.levels = {1};
+    run.players = {"random"};
+    run.seedCount = 20;
+    run.timeLimit = 180;
+    run.stalemate = 30;
+    run.shards = 2;
+    run.shard = 1;
+    const auto shard = [&](const fs::path& dir, const lab::AttemptResult& a) {
+        fs::create_directories(dir);
+        std::ofstream(dir / "attempts.jsonl") << lab::ToJsonLine(a) << "\n";
+        lab::WriteRunIdentity(dir, run);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& a, const fs::path& b)> make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a recording outside the shard",
+         [&](const fs::path& a, const fs::path&) {
+             std::ofstream(a.parent_path() / "escape.session") << "x";
+             std::ofstream(a / "attempts.jsonl")
+                 << R"({"level":1,"name":"Level_1","player":"random","seed":4,"result":"won","time":1,)"
+                 << R"("frames":1,"heroes_left":1,"enemies_left":0,"drops":0,"failed":[],"hero_deaths":[],)"
+                 << R"("landings":[],"recording":"recordings/../../escape.session"})"
+                 << "\n";
+         },
+         "\"recording\": expected \"recordings/\" and a plain file name"},
+        {"a recording that is a link",
+         [&](const fs::path& a, const fs::path&) {
+             lab::AttemptResult recorded = attempt;
+             recorded.recording = "recordings/Level_1-random-4.session";
+             shard(a, recorded);
+             fs::create_directories(a / "recordings");
+             fs::create_symlink("/etc/hostname", a / recorded.recording);
+         },
+         "is not a regular file"},
+        {"attempts that are a FIFO",
+         [&](const fs::path& a, const fs::path&) {
+             fs::remove(a / "attempts.jsonl");
+             ASSERT_EQ(::mkfifo((a / "attempts.jsonl").c_str(), 0600), 0);
+         },
+         "attempts.jsonl: not a regular file"},
+        {"attempts that are endless",
+         [&](const fs::path& a, const fs::path&) {
+             fs::remove(a / "attempts.jsonl");
+             fs::create_symlink("/dev/zero", a / "attempts.jsonl");
+         },
+         "attempts.jsonl: not a regular file"},
+        {"attempts that are a folder",
+         [&](const fs::path& a, const fs::path&) {
+             fs::remove(a / "attempts.jsonl");
+             fs::create_directories(a / "attempts.jsonl");
+         },
+         "attempts.jsonl: not a regular file"},
+        {"a level past the catalogue",
+         [&](const fs::path& a, const fs::path&) {
+             lab::AttemptResult far = attempt;
+             far.spec.level = 999;
+             shard(a, far);
+         },
+         "level 999 is not in the catalogue"},
+        {"shards of two runs",
+         [&](const fs::path&, const fs::path& b) {
+             lab::RunIdentity other = run;
+             other.stalemate = 10;
+             other.shard = 2;
+             lab::WriteRunIdentity(b, other);
+         },
+         "the folders come from different runs: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path a = dir.path() / "a", b = dir.path() / "b";
+        shard(a, attempt);
+        lab::AttemptResult second = attempt;
+        second.spec.seed = 5;
+        shard(b, second);
+        c.make(a, b);
+        const Outcome merged = Shell(Lab("merge " + a.string() + " " + b.string() + " --out " +
+                                         (dir.path() / "out").string() + " 2>&1"));
+        EXPECT_EQ(merged.status, 2) << merged.out;
+        EXPECT_NE(merged.out.find(c.message), std::string::npos) << merged.out;
+        EXPECT_FALSE(fs::exists(dir.path() / "out" / "attempts.jsonl")) << "merged anyway";
+    }
+
+    // The refusal of two runs names each folder's run.
+    TempDir dir;
+    shard(dir.path() / "a", attempt);
+    run.timeLimit = 60;
+    run.shard = 2;
+    shard(dir.path() / "b", attempt);
+    const Outcome merged =
+        Shell(Lab("merge " + (dir.path() / "a").string() + " " + (dir.path() / "b").string() + " --out " +
+                  (dir.path() / "out").string() + " 2>&1"));
+    EXPECT_NE(merged.out.find((dir.path() / "b").string() + " to run " + run.Id() +
+                              " (levels 1, players random, seeds 1-20, shard 2 of 2)"),
+              std::string::npos)
+        << merged.out;
 }
 
 // A catalogue of two fixture levels over the shipped assets: in "Lab_Standoff" a hero and an

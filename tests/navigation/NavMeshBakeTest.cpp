@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
+
+#include "DetourNavMesh.h"
 
 #include "platform/navigation/NavMeshBake.h"
 #include "platform/navigation/NavMeshBuilder.h"
@@ -12,6 +17,12 @@
 
 namespace platform::test {
 namespace {
+
+constexpr std::size_t kHeaderBytes = 120;  // the bake's own header, before the tile
+
+constexpr std::size_t Align4(std::size_t bytes) {
+    return (bytes + 3) & ~std::size_t{3};
+}
 
 class NavMeshBakeTest : public ::testing::Test {
 protected:
@@ -92,7 +103,10 @@ TEST_F(NavMeshBakeTest, DamagedOrForeignFilesAreRefusedWithWhatIsWrong) {
         std::string message;
     };
     const Case cases[] = {
-        {folder / "Missing.navmesh", "no such file"},
+        {folder / "Missing.navmesh", "cannot be read: No such file or directory"},
+        {folder, "not a regular file"},
+        {write("Old.navmesh", std::string(bytes).replace(8, 1, "\x01")),
+         "baked by another version of the game (format 1)"},
         {write("Short.navmesh", bytes.substr(0, 10)), "too short for a baked navigation mesh"},
         {write("Foreign.navmesh", "PNG!" + bytes.substr(4)), "not a baked navigation mesh"},
         {write("Cut.navmesh", bytes.substr(0, bytes.size() - 5)), "damaged: shorter than its tile"},
@@ -103,6 +117,92 @@ TEST_F(NavMeshBakeTest, DamagedOrForeignFilesAreRefusedWithWhatIsWrong) {
         EXPECT_FALSE(ReadBake(c.file, &error));
         EXPECT_EQ(error, c.file.string() + ": " + c.message);
     }
+}
+
+// A tile whose bytes were changed inside, or a header whose checksum was made to fit damaged
+// contents: refused before Detour sees the tile, naming what is wrong.
+TEST_F(NavMeshBakeTest, DamagedTilesAndSettingsAreRefusedBeforeDetourSeesThem) {
+    const NavMeshBuildResult fresh = NavMeshBuilder::Build(FixtureGeometry(), {});
+    ASSERT_TRUE(fresh);
+    const NavBake good = BakeOf(*fresh.mesh, 1);
+    const std::vector<unsigned char> goodBytes = BakeBytes(good);
+    const auto header = [](NavBake& bake) { return reinterpret_cast<dtMeshHeader*>(bake.tile.data()); };
+    // Offsets of the tile's tables, as Detour lays them out.
+    const auto polys = [&](NavBake& bake) {
+        const dtMeshHeader* h = header(bake);
+        const std::size_t offset = Align4(sizeof(dtMeshHeader)) + Align4(12 * std::size_t(h->vertCount));
+        return reinterpret_cast<dtPoly*>(bake.tile.data() + offset);
+    };
+    const auto bvTree = [&](NavBake& bake) {
+        const dtMeshHeader* h = header(bake);
+        const std::size_t offset = bake.tile.size() -
+                                   Align4(sizeof(dtOffMeshConnection) * h->offMeshConCount) -
+                                   Align4(sizeof(dtBVNode) * h->bvNodeCount);
+        return reinterpret_cast<dtBVNode*>(bake.tile.data() + offset);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(NavBake&)> damage;  // then sealed with a checksum that fits
+        const char* message;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"polygon count one more", [&](NavBake& b) { header(b)->polyCount += 1; },
+         "damaged: its tile is damaged: its off-mesh links do not end its polygons"},
+        {"vertex count doubled", [&](NavBake& b) { header(b)->vertCount *= 2; },
+         "damaged: its tile is damaged: its tables take"},
+        {"negative link count", [&](NavBake& b) { header(b)->maxLinkCount = -4; },
+         "damaged: its tile is damaged: link count -4"},
+        {"corner past the vertices", [&](NavBake& b) { polys(b)[0].verts[1] = 60000; },
+         "damaged: its tile is damaged: polygon 0 uses vertex 60000 of"},
+        {"neighbour past the polygons", [&](NavBake& b) { polys(b)[0].neis[0] = 0x7ff0; },
+         "damaged: its tile is damaged: polygon 0 borders polygon"},
+        {"seven corners", [&](NavBake& b) { polys(b)[0].vertCount = 7; },
+         "damaged: its tile is damaged: the corner count of polygon 0"},
+        {"tree leaf past the polygons", [&](NavBake& b) { bvTree(b)[0].i = 5000; },
+         "damaged: its tile is damaged: bounding volume node 0"},
+        {"tile bounds not a number", [&](NavBake& b) { header(b)->bmax[0] = nan; },
+         "damaged: its tile is damaged: bounds out of range"},
+        {"not a number for the agent radius", [&](NavBake& b) { b.config.agentRadius = nan; },
+         "damaged: its settings are out of range: NavMeshConfig.agentRadius: must be a finite number"},
+        {"a radius the tile was not built for", [&](NavBake& b) { b.config.agentRadius = 1e30f; },
+         "damaged: its tile was built for another agent"},
+        {"no polygons but a count", [&](NavBake& b) { b.tile.clear(); }, "damaged: it counts polygons"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavBake bake = good;
+        c.damage(bake);
+        std::string error;
+        EXPECT_EQ(MeshFromBake(bake, &error), nullptr);
+        const std::vector<unsigned char> bytes = BakeBytes(bake);
+        EXPECT_FALSE(ParseBake(bytes, &error));
+        EXPECT_TRUE(error.starts_with(c.message)) << error;
+    }
+
+    // Changed without a fitting checksum: one byte of the tile, the settings, a tile of another build.
+    NavGeometry floorOnly;  // the fixture without its wall and ledge
+    floorOnly.AddBox({0, -0.5f, 0}, {20, 1, 20});
+    const NavMeshBuildResult open = NavMeshBuilder::Build(floorOnly, {});
+    ASSERT_TRUE(open);
+    std::vector<unsigned char> flipped = goodBytes;
+    flipped[kHeaderBytes + 24] ^= 1;  // the tile's polygon count
+    std::vector<unsigned char> otherTile(goodBytes.begin(), goodBytes.begin() + kHeaderBytes);
+    const std::vector<unsigned char> wallLess = BakeOf(*open.mesh, 1).tile;
+    otherTile.insert(otherTile.end(), wallLess.begin(), wallLess.end());
+    const std::uint64_t otherLength = wallLess.size();
+    std::memcpy(otherTile.data() + kHeaderBytes - 8, &otherLength, 8);  // the tile's length, made to fit
+    NavBake radius = good;
+    radius.config.agentRadius = nan;
+    std::vector<unsigned char> unsealed = BakeBytes(radius);
+    std::copy(goodBytes.begin() + 24, goodBytes.begin() + 32, unsealed.begin() + 24);  // the old checksum
+    for (const auto& bytes : {flipped, otherTile, unsealed}) {
+        std::string error;
+        EXPECT_FALSE(ParseBake(bytes, &error));
+        EXPECT_EQ(error, "damaged: its checksum does not match its contents");
+    }
+    std::string error;
+    EXPECT_TRUE(ParseBake(goodBytes, &error)) << error;
 }
 
 }  // namespace

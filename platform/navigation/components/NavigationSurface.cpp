@@ -98,7 +98,12 @@ bool NavigationSurface::BuildNavMesh() {
         if (std::filesystem::exists(*file, ec)) {
             std::string error;
             if (std::optional<NavBake> bake = ReadBake(*file, &error)) {
-                if (bake->hash == hash) {
+                // The hash covers the settings; a bake whose own settings differ is damaged.
+                if (bake->hash == hash && !SameSettings(bake->config, config)) {
+                    Log::Warning("navigation: " + file->string() +
+                                 ": damaged: its settings are not the ones it was baked from; building the "
+                                 "mesh anew. `skyhand bake` bakes it again");
+                } else if (bake->hash == hash) {
                     if (std::unique_ptr<NavMesh> mesh = MeshFromBake(*bake, &error)) {
                         navWorld.SetMesh(std::move(mesh));
                         NavBakeCache::Keep(std::make_shared<const NavBake>(std::move(*bake)));
