@@ -13,18 +13,14 @@
 #include "platform/backends/desktop/FramePacer.h"
 #include "platform/backends/desktop/ImGuiLayer.h"
 #include "platform/backends/desktop/SdlPointer.h"
-#include "platform/backends/gl/EffectMarkers.h"
 #include "platform/backends/gl/EffectRenderer.h"
-#include "platform/backends/gl/FontAtlas.h"
+#include "platform/backends/gl/GameInterface.h"
 #include "platform/backends/gl/GlError.h"
 #include "platform/backends/gl/GlProgram.h"
-#include "platform/backends/gl/HandCursor.h"
 #include "platform/backends/gl/ParticleRenderer.h"
 #include "platform/backends/gl/ProceduralMotion.h"
 #include "platform/backends/gl/RenderView.h"
 #include "platform/backends/gl/SceneRenderer.h"
-#include "platform/backends/gl/UiBatch.h"
-#include "platform/backends/gl/UiRenderer.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
@@ -36,17 +32,6 @@
 
 namespace platform::desktop {
 namespace {
-
-// The interface font, or the built-in one (with a warning) when the file cannot be had: the game
-// still runs, only plainer.
-std::unique_ptr<gl::FontAtlas> OpenFont(const std::string& file) {
-    try {
-        return std::make_unique<gl::FontAtlas>(file);
-    } catch (const std::exception& e) {
-        Log::Warning(std::string("desktop: ") + e.what() + "; using the built-in font");
-        return gl::FontAtlas::BuiltIn();
-    }
-}
 
 void ApplyScreen(World& world, PixelSize size) {
     ScreenSize& screen = world.Service<ScreenSize>();
@@ -60,7 +45,10 @@ void ApplyScreen(World& world, PixelSize size) {
 
 struct DesktopRunner::Impl {
     explicit Impl(const DesktopConfig& c)
-        : config(c), window(c), imgui(window.handle(), window.glContext()), font(OpenFont(c.interfaceFont)) {
+        : config(c),
+          window(c),
+          imgui(window.handle(), window.glContext()),
+          ui(gl::GameInterface::OpenFont(c.interfaceFont)) {
         feed->SetWindowSize(window.Size());
         interfaceFeed.SetWindowSize(window.Size());
     }
@@ -71,15 +59,12 @@ struct DesktopRunner::Impl {
     gl::SceneRenderer scene;
     gl::ParticleRenderer particles;
     gl::EffectRenderer effects;
-    std::unique_ptr<gl::FontAtlas> font;
-    gl::UiBatch ui;
+    gl::GameInterface ui;  // the interface with the pause menu and the error panel
     DebugOverlay overlay;
     gl::ProceduralMotion motion;
     gl::GlFramebuffer sceneTarget;  // multisampled, with depth
     gl::GlFramebuffer frame;        // the finished frame, what screenshots read
     FramePacer pacer;
-    gl::PauseMenu pause;
-    gl::ErrorPanel error;
     bool retry = false;
     std::shared_ptr<SdlPointerFeed> feed = std::make_shared<SdlPointerFeed>();  // the game's
     SdlPointerFeed interfaceFeed;  // every press, for the windows over the game
@@ -144,11 +129,11 @@ bool DesktopRunner::PumpEvents() {
         } else if (event.type == SDL_KEYDOWN) {
             if (event.key.repeat != 0)
                 continue;
-            if (d.error.IsOpen()) {
+            if (d.ui.errorPanel().IsOpen()) {
                 // The panel's buttons from the keyboard too: Enter or R retries, Q quits.
                 const SDL_Keycode key = event.key.keysym.sym;
                 if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_r) {
-                    d.error.Close();
+                    d.ui.errorPanel().Close();
                     d.retry = true;
                 } else if (key == SDLK_q) {
                     d.quit = true;
@@ -160,7 +145,7 @@ bool DesktopRunner::PumpEvents() {
                     d.overlay.Toggle();
                     break;
                 case SDLK_ESCAPE:
-                    d.pause.Toggle();
+                    d.ui.pauseMenu().Toggle();
                     break;
                 case SDLK_F11:
                     d.window.ToggleFullscreen();
@@ -179,7 +164,7 @@ bool DesktopRunner::PumpEvents() {
             // While a window is up presses go to it alone; releases still reach the game, so a
             // hero held when the menu opened is not left hanging on a press that never ends.
             const bool press = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN;
-            if (!press || !(d.pause.IsOpen() || d.error.IsOpen()))
+            if (!press || !d.ui.Paused())
                 d.feed->Handle(event);
         }
     }
@@ -190,19 +175,17 @@ bool DesktopRunner::PumpEvents() {
 void DesktopRunner::MarkModalWindows() {
     if (impl_->world == nullptr)
         return;
-    ModalWindows& modals = impl_->world->Service<ModalWindows>();
-    modals.SetUp(ModalWindows::kPauseMenu, impl_->pause.IsOpen());
-    modals.SetUp(ModalWindows::kErrorPanel, impl_->error.IsOpen());
+    impl_->ui.MarkModalWindows(*impl_->world);
 }
 
 bool DesktopRunner::Paused() const {
-    return impl_ && (impl_->pause.IsOpen() || impl_->error.IsOpen());
+    return impl_ && impl_->ui.Paused();
 }
 
 gl::ErrorPanel& DesktopRunner::errorPanel() {
     if (!impl_)
         throw DesktopError("the desktop window is not open");
-    return impl_->error;
+    return impl_->ui.errorPanel();
 }
 
 bool DesktopRunner::TakeRetry() {
@@ -215,7 +198,7 @@ bool DesktopRunner::TakeRetry() {
 gl::PauseMenu& DesktopRunner::pauseMenu() {
     if (!impl_)
         throw DesktopError("the desktop window is not open");
-    return impl_->pause;
+    return impl_->ui.pauseMenu();
 }
 
 void DesktopRunner::Render(World& world) {
@@ -260,28 +243,17 @@ void DesktopRunner::Render(World& world) {
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, d.frame.id());
     const Vector2 display(static_cast<float>(windowSize.width), static_cast<float>(windowSize.height));
-    d.ui.Begin(display, drawable);
-    if (view)
-        gl::DrawEffectMarkers(world, *view, d.ui, *d.font);
-    gl::DrawInterface(world, view ? &*view : nullptr, d.ui, *d.font);
     const gl::modal::ModalPointer modalPointer{d.interfaceFeed.TakeFrame(), !d.interfaceFeed.LastWasTouch()};
-    if (d.error.IsOpen()) {
-        // Over everything, the pause menu included: nothing else can go on.
-        switch (d.error.Draw(d.ui, *d.font, modalPointer)) {
-            case gl::ErrorPanel::Choice::Retry:
-                d.retry = true;
-                break;
-            case gl::ErrorPanel::Choice::Quit:
-                d.quit = true;
-                break;
-            case gl::ErrorPanel::Choice::None:
-                break;
-        }
-    } else if (d.pause.Draw(d.ui, *d.font, modalPointer, &world.Service<Audio>()) ==
-               gl::PauseMenu::Choice::Quit) {
-        d.quit = true;
+    switch (d.ui.Draw(world, view ? &*view : nullptr, display, drawable, modalPointer)) {
+        case gl::GameInterface::Choice::Retry:
+            d.retry = true;
+            break;
+        case gl::GameInterface::Choice::Quit:
+            d.quit = true;
+            break;
+        case gl::GameInterface::Choice::None:
+            break;
     }
-    d.ui.Flush(d.font.get());
     // The debug overlay over the game's interface, the hand over everything.
     d.imgui.NewFrame();
     d.overlay.DrawInterface(view ? &*view : nullptr, d.imgui, d.pacer.LastFrameSeconds(), world);
@@ -289,7 +261,7 @@ void DesktopRunner::Render(World& world) {
     if (d.config.handCursor && !d.feed->LastWasTouch()) {
         // The game's own pointer (a replay's too), or the live mouse while a panel has it.
         PointerState pointer = world.Service<PointerInput>().state();
-        if (d.pause.IsOpen() || d.error.IsOpen())
+        if (d.ui.Paused())
             pointer = {false, false, false, d.interfaceFeed.Position()};
         // Shown once the pointer has been used: not at its resting place before anything happened.
         if (!d.firstPointer)
@@ -297,8 +269,7 @@ void DesktopRunner::Render(World& world) {
         d.pointerUsed =
             d.pointerUsed || d.feed->MouseUsed() || pointer.held || pointer.position != *d.firstPointer;
         if (d.pointerUsed) {
-            gl::DrawHandCursor(d.ui, pointer);
-            d.ui.Flush(nullptr);
+            d.ui.DrawHand(pointer);
         }
     }
     MarkModalWindows();  // a button may have closed one

@@ -1,0 +1,61 @@
+#include "platform/backends/gl/GameInterface.h"
+
+#include "platform/audio/Audio.h"
+#include "platform/backends/gl/EffectMarkers.h"
+#include "platform/backends/gl/HandCursor.h"
+#include "platform/backends/gl/UiRenderer.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/ui/ModalWindows.h"
+
+namespace platform::gl {
+
+GameInterface::GameInterface(std::unique_ptr<FontAtlas> font) : font_(std::move(font)) {}
+
+std::unique_ptr<FontAtlas> GameInterface::OpenFont(const std::filesystem::path& file) {
+    try {
+        return std::make_unique<FontAtlas>(file);
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("interface: ") + e.what() + "; using the built-in font");
+        return FontAtlas::BuiltIn();
+    }
+}
+
+GameInterface::Choice GameInterface::Draw(World& world, const RenderView* view, Vector2 window,
+                                          PixelSize framebuffer, const modal::ModalPointer& pointer) {
+    batch_.Begin(window, framebuffer);
+    if (view != nullptr)
+        DrawEffectMarkers(world, *view, batch_, *font_);
+    DrawInterface(world, view, batch_, *font_);
+    Choice choice = Choice::None;
+    if (error_.IsOpen()) {
+        // Over everything, the pause menu included: nothing else can go on.
+        switch (error_.Draw(batch_, *font_, pointer)) {
+            case ErrorPanel::Choice::Retry:
+                choice = Choice::Retry;
+                break;
+            case ErrorPanel::Choice::Quit:
+                choice = Choice::Quit;
+                break;
+            case ErrorPanel::Choice::None:
+                break;
+        }
+    } else if (pause_.Draw(batch_, *font_, pointer, &world.Service<Audio>()) == PauseMenu::Choice::Quit) {
+        choice = Choice::Quit;
+    }
+    batch_.Flush(font_.get());
+    return choice;
+}
+
+void GameInterface::DrawHand(const PointerState& pointer) {
+    DrawHandCursor(batch_, pointer);
+    batch_.Flush(nullptr);
+}
+
+void GameInterface::MarkModalWindows(World& world) const {
+    ModalWindows& modals = world.Service<ModalWindows>();
+    modals.SetUp(ModalWindows::kPauseMenu, pause_.IsOpen());
+    modals.SetUp(ModalWindows::kErrorPanel, error_.IsOpen());
+}
+
+}  // namespace platform::gl

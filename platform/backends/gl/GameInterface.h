@@ -1,0 +1,62 @@
+#pragma once
+// The whole interface of a frame, the same on every platform: the effect layer's markers, the
+// open scenes' interface elements, and over them the error panel or the pause menu worked by the
+// frame's pointer; then, after anything the platform adds (a debug overlay), the hand cursor.
+// The backend feeds it the pointer the windows read (every press, also those kept from the
+// game while a window is up) and acts on the choices it returns.
+//
+//     gl::GameInterface ui(gl::GameInterface::OpenFont(gl::InterfaceFontFile(assets)));
+//     ...after the scene, into the frame's framebuffer:
+//     const auto choice = ui.Draw(world, view, window, framebuffer, pointer);
+//     ui.DrawHand(world.Service<PointerInput>().state());  // where a mouse needs one
+//     ui.MarkModalWindows(world);
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/backends/gl/ErrorPanel.h"
+#include "platform/backends/gl/FontAtlas.h"
+#include "platform/backends/gl/PauseMenu.h"
+#include "platform/backends/gl/PixelSize.h"
+#include "platform/backends/gl/UiBatch.h"
+
+namespace platform {
+class World;
+}
+
+namespace platform::gl {
+
+struct RenderView;
+
+class GameInterface {
+public:
+    enum class Choice { None, Retry, Quit };
+
+    explicit GameInterface(std::unique_ptr<FontAtlas> font);
+    // The font file, or the built-in font with a warning naming what failed: the game still
+    // runs, only plainer.
+    static std::unique_ptr<FontAtlas> OpenFont(const std::filesystem::path& file);
+
+    // Draws into the bound framebuffer of `framebuffer` pixels for a window of `window` pixels.
+    // `view` is none without a camera. Retry closes the error panel; Quit is the player's.
+    Choice Draw(World& world, const RenderView* view, Vector2 window, PixelSize framebuffer,
+                const modal::ModalPointer& pointer);
+    // The hand for `pointer`, over everything drawn since Draw.
+    void DrawHand(const PointerState& pointer);
+
+    PauseMenu& pauseMenu() { return pause_; }
+    ErrorPanel& errorPanel() { return error_; }
+    // A window is up: the game must not be stepped.
+    bool Paused() const { return pause_.IsOpen() || error_.IsOpen(); }
+    // The world's ModalWindows follow the pause menu and the error panel.
+    void MarkModalWindows(World& world) const;
+    const FontAtlas& font() const { return *font_; }
+
+private:
+    std::unique_ptr<FontAtlas> font_;
+    UiBatch batch_;
+    PauseMenu pause_;
+    ErrorPanel error_;
+};
+
+}  // namespace platform::gl
