@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/GameRoot.h"
+#include "levels/ShopSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/UiLayout.h"
 #include "units/GOD.h"
@@ -45,7 +46,11 @@ bool IsBomber(const Character& unit) {
 }
 
 constexpr Color kShadow{0.02f, 0.03f, 0.05f, 0.55f};
-constexpr Color kDust{0.95f, 0.9f, 0.78f, 0.8f};
+// Dust reads on grass, sand and snow alike as a dark earthy cloud with a light rim.
+constexpr Color kDust{0.36f, 0.27f, 0.17f, 0.85f};
+constexpr Color kDustRim{1.0f, 0.96f, 0.86f, 0.9f};
+constexpr Color kPuff{0.9f, 0.9f, 0.92f, 0.75f};
+constexpr float kPuffSeconds = 1.1f;
 constexpr Color kRope{0.42f, 0.27f, 0.12f, 1};
 constexpr Color kGold{1.0f, 0.85f, 0.3f, 1};
 constexpr Color kHeroNumber{1.0f, 0.45f, 0.4f, 1};
@@ -193,13 +198,32 @@ void BattleFeedback::DrawHand(EffectLayer& layer) {
     if (aim != nullptr)
         layer.SetLook(aim->gameObject(), ObjectLook{{0, 0, 0}, 0, 0});  // the rings below stand in for it
     const Character* carried = hand->target.Get();
-    if (carried == nullptr || aim == nullptr)
+    if (carried == nullptr || aim == nullptr) {
+        trail_.clear();
         return;
+    }
+    DrawTrail(layer, carried->Position() + Vector3(0, 1, 0));
     const Vector3 ground = aim->position() - Vector3(0, GOD::kAimLift, 0);
     layer.rings.push_back(EffectRing{ground + Vector3(0, 0.02f, 0), 0.75f, 0, 0.85f, kShadow, false});
     const Color ring = hand->CanDropHere() ? kCanDrop : kCannotDrop;
     layer.rings.push_back(EffectRing{ground + Vector3(0, 0.04f, 0), 0.85f, 0.74f, 0.12f, ring, true});
     layer.rings.push_back(EffectRing{ground + Vector3(0, 0.04f, 0), 0.16f, 0, 0.3f, ring, true});
+}
+
+void BattleFeedback::DrawTrail(EffectLayer& layer, const Vector3& at) {
+    // The last few places of the carried hero, older ones smaller and fainter.
+    constexpr std::size_t kKept = 10;
+    if (trail_.empty() || platform::math::Distance(trail_.back(), at) > 0.15f)
+        trail_.push_back(at);
+    if (trail_.size() > kKept)
+        trail_.erase(trail_.begin());
+    const HeroSkin* skin = ShopSettings::Worn();
+    const Color color = skin != nullptr ? skin->Trail : Color{1, 1, 1, 0.6f};
+    for (std::size_t i = 0; i + 1 < trail_.size(); ++i) {
+        const float age = 1 - static_cast<float>(i + 1) / static_cast<float>(trail_.size());
+        layer.glows.push_back(
+            EffectGlow{trail_[i], 0.45f * (1 - age) + 0.1f, WithAlpha(color, color.a * (1 - age))});
+    }
 }
 
 void BattleFeedback::DrawUnits(EffectLayer& layer, double now) {
@@ -301,23 +325,32 @@ void BattleFeedback::DrawEffects(EffectLayer& layer, double now) {
                 }
                 const float dust = (age - kFallSeconds) / kDustSeconds;
                 if (dust >= 0 && dust < 1) {
-                    layer.rings.push_back(EffectRing{e.position + Vector3(0, -0.06f, 0),
-                                                     0.5f + 1.3f * EaseOut(dust), 0.62f, 0.3f,
-                                                     WithAlpha(kDust, 1 - dust), false});
-                    layer.rings.push_back(EffectRing{e.position + Vector3(0, -0.06f, 0), 0.9f * EaseOut(dust),
-                                                     0, 0.9f, WithAlpha(kDust, 0.5f * (1 - dust)), false});
+                    const float spread = EaseOut(dust);
+                    layer.rings.push_back(EffectRing{e.position + Vector3(0, 0.02f, 0), 0.7f + 1.6f * spread,
+                                                     0.55f, 0.35f, WithAlpha(kDust, 1 - dust), false});
+                    layer.rings.push_back(EffectRing{e.position + Vector3(0, 0.03f, 0),
+                                                     0.75f + 1.65f * spread, 0.9f, 0.1f,
+                                                     WithAlpha(kDustRim, 1 - dust), false});
+                    layer.rings.push_back(EffectRing{e.position + Vector3(0, 0.02f, 0), 1.1f * spread, 0,
+                                                     0.9f, WithAlpha(kDust, 0.55f * (1 - dust)), false});
                 }
                 break;
             }
             case BattleEventKind::UnitDeath: {
-                const float t = age / 0.55f;
+                // Long enough for the eye to find it at phone size: a ring on the ground and a
+                // puff rising from the body, slowing and fading over a second.
+                const float t = age / kPuffSeconds;
                 if (t < 1) {
-                    layer.rings.push_back(
-                        EffectRing{e.position + Vector3(0, 0.03f, 0), 0.4f + 1.2f * EaseOut(t), 0.55f, 0.35f,
-                                   WithAlpha(Color{0.85f, 0.83f, 0.8f, 0.7f}, 1 - t), false});
-                    layer.glows.push_back(EffectGlow{e.position + Vector3(0, 0.7f + 0.6f * t, 0),
-                                                     0.6f + 0.5f * t,
-                                                     WithAlpha(Color{0.8f, 0.8f, 0.82f, 0.45f}, 1 - t)});
+                    const float fade = (1 - t) * (1 - t);
+                    layer.rings.push_back(EffectRing{e.position + Vector3(0, 0.03f, 0),
+                                                     0.6f + 1.5f * EaseOut(t), 0.6f, 0.3f,
+                                                     WithAlpha(kPuff, fade), false});
+                    layer.glows.push_back(EffectGlow{e.position + Vector3(0, 0.8f + 1.0f * EaseOut(t), 0),
+                                                     0.8f + 0.7f * EaseOut(t),
+                                                     WithAlpha(kPuff, 0.8f * fade)});
+                    layer.glows.push_back(
+                        EffectGlow{e.position + Vector3(0.35f, 0.6f + 0.7f * EaseOut(t), 0.1f),
+                                   0.5f + 0.5f * EaseOut(t), WithAlpha(kPuff, 0.6f * fade)});
                 }
                 break;
             }

@@ -77,6 +77,8 @@ private:
     void OnEvent(const BattleEvent& event);
     void ShowNumber(const BattleEvent& event);
     void DrawHand(platform::EffectLayer& layer);
+    // Glows along where the carried hero went, in the worn skin's trail colour.
+    void DrawTrail(platform::EffectLayer& layer, const platform::Vector3& at);
     void DrawUnits(platform::EffectLayer& layer, double now);
     void DrawEffects(platform::EffectLayer& layer, double now);
     void DrawNumbers(double now);
@@ -90,6 +92,7 @@ private:
     std::unordered_map<std::uint64_t, double> lastHit_;
     std::unordered_map<std::uint64_t, double> diedAt_;
     std::unordered_map<std::uint64_t, platform::Vector3> lastPosition_;
+    std::vector<platform::Vector3> trail_;
     double slowMotionFrom_ = -1;
     double celebrationFrom_ = -1;
 

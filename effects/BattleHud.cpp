@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/GameRoot.h"
+#include "levels/PlayerData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "units/Character.h"
@@ -71,6 +72,8 @@ void BattleHud::Refresh() {
         if (unit != nullptr && unit->IsEnemy() && unit->IsAlive())
             ++enemies;
     }
+    if (platform::TextLabel* label = coinsLabel.Get())
+        label->text = std::to_string(PlayerData::Instance().Coins());
     if (platform::TextLabel* label = enemiesLabel.Get()) {
         label->text = enemies == 0   ? std::string("Step cleared")
                       : enemies == 1 ? std::string("1 enemy left")

@@ -21,6 +21,8 @@ public:
     // The count's label; its text is written as "3 enemies left", "1 enemy left", or "Step
     // cleared".
     platform::Ref<platform::TextLabel> enemiesLabel;
+    // Optional: the player's coin balance.
+    platform::Ref<platform::TextLabel> coinsLabel;
     // Each step's segment, made when the level has started, as children of this object.
     platform::Vector2 segmentSize{90, 16};
     float segmentGap = 10;
@@ -30,6 +32,7 @@ public:
 
     void Fields(platform::Archive& ar) override {
         ar("enemiesLabel", enemiesLabel);
+        ar("coinsLabel", coinsLabel);
         ar("segmentSize", segmentSize);
         ar("segmentGap", segmentGap);
         ar("doneColor", doneColor);

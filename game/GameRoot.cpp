@@ -9,6 +9,7 @@
 #include "levels/GameSettings.h"
 #include "levels/LevelBuilder.h"
 #include "levels/PlayerData.h"
+#include "levels/ShopSettings.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/OwnerWait.h"
 #include "platform/core/Time.h"
@@ -51,25 +52,30 @@ int RaisedByOne(int counter) {
     return counter < std::numeric_limits<int>::max() ? counter + 1 : counter;
 }
 
-// A win is stored before it is shown. A write that fails is tried once more; if that fails too,
-// the error names the level, and the result window stays closed: a win that was not stored is
-// never shown.
-void StoreWin(int level) {
+// A win is stored before it is shown, with the coins it pays, in one write. A write that fails
+// is tried once more; if that fails too, the error names the level, and the result window stays
+// closed: a win that was not stored is never shown. Returns the new coin balance.
+int StoreWin(int level, int coins) {
     PlayerData& player = PlayerData::Instance();
     try {
-        player.SetCurrentLevel(RaisedByOne(player.CurrentLevel()));
-        return;
+        return player.RecordWin(RaisedByOne(player.CurrentLevel()), coins);
     } catch (const std::exception& e) {
         // Only into the log: the player hears of it if the second try fails too.
         platform::Log::Message("the win of level " + std::to_string(level) +
                                " could not be saved, trying once more: " + e.what());
     }
     try {
-        player.SetCurrentLevel(RaisedByOne(player.CurrentLevel()));
+        return player.RecordWin(RaisedByOne(player.CurrentLevel()), coins);
     } catch (const std::exception& e) {
         throw std::runtime_error("the win of level " + std::to_string(level) +
                                  " could not be saved: " + e.what());
     }
+}
+
+// The coins a win of `level` pays; none without the shop's settings.
+int CoinsForWin(int level, int heroesStanding) {
+    const ShopSettings* shop = ShopSettings::Instance();
+    return shop != nullptr ? shop->Coins.ForWin(level, LevelBuilder::GetLoop(level), heroesStanding) : 0;
 }
 
 }  // namespace
@@ -211,25 +217,49 @@ void GameRoot::StartLevel() {
     Fire(GameTriggers::Loaded);
 }
 
+int GameRoot::HeroesStanding() {
+    int standing = 0;
+    for (const Ref<Character>& unit : Characters()) {
+        if (unit && !unit->IsEnemy() && unit->CurrentState() != UnitState::Death &&
+            unit->CurrentState() != UnitState::Hostage)
+            ++standing;
+    }
+    return standing;
+}
+
 Task GameRoot::ShowWinAfterDelay() {
     platform::OwnerWait delay(*this, DelayBeforeResultWindowMs());
     if (!co_await delay)
         co_return;
-    StoreWin(LevelBuilder::CurrentLevel());
+    const int level = LevelBuilder::CurrentLevel();
+    const int coins = CoinsForWin(level, HeroesStanding());
+    const int balance = StoreWin(level, coins);
     if (platform::GameObject* ui = gameUI.Get())
         ui->SetActive(false);
-    if (ResultWindow* window = resultWindow.Get())
+    if (ResultWindow* window = resultWindow.Get()) {
+        window->SetReward(coins, balance);
         window->ShowWin();
+    }
 }
 
 Task GameRoot::ShowLoseAfterDelay() {
     platform::OwnerWait delay(*this, DelayBeforeResultWindowMs());
     if (!co_await delay)
         co_return;
+    int streak = 0;
+    try {
+        streak = PlayerData::Instance().RecordLoss();
+    } catch (const std::exception& e) {
+        // The lose streak only chooses whether a hint is offered: the game goes on without it.
+        platform::Log::Warning("the loss of level " + std::to_string(LevelBuilder::CurrentLevel()) +
+                               " could not be counted: " + e.what());
+    }
     if (platform::GameObject* ui = gameUI.Get())
         ui->SetActive(false);
-    if (ResultWindow* window = resultWindow.Get())
+    if (ResultWindow* window = resultWindow.Get()) {
+        window->SetLoseStreak(streak);
         window->ShowLose();
+    }
 }
 
 void GameRoot::ReportFinishAndReload(GameStates from) {

@@ -81,6 +81,8 @@ private:
     // Entry action of Loading.
     void StartLevel();
     // Entry actions of Win and Lose: after the configured delay, the result window.
+    // Heroes of the level still on their feet (hostages not freed and the dead left out).
+    int HeroesStanding();
     platform::Task ShowWinAfterDelay();
     platform::Task ShowLoseAfterDelay();
     // State-data callback of RestartState.

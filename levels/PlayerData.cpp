@@ -1,5 +1,9 @@
 #include "levels/PlayerData.h"
 
+#include <algorithm>
+#include <limits>
+#include <utility>
+
 #include "platform/prefs/Prefs.h"
 
 namespace {
@@ -61,6 +65,26 @@ int PlayerData::LevelCount() const {
 }
 void PlayerData::SetLevelCount(int value) {
     Store().SetInt(LEVEL_COUNT_KEY, value);
+}
+
+int PlayerData::RecordWin(int nextLevel, int coinsEarned) {
+    const long long sum = static_cast<long long>(Coins()) + std::max(coinsEarned, 0);
+    const int coins = static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max()));
+    const std::pair<std::string_view, std::int32_t> values[] = {
+        {LEVEL_KEY, nextLevel}, {COINS_KEY, coins}, {LOSE_STRICK_KEY, 0}};
+    Store().SetInts(values);
+    return coins;
+}
+
+int PlayerData::RecordLoss() {
+    const int streak = LoseStrick() < std::numeric_limits<int>::max() ? LoseStrick() + 1 : LoseStrick();
+    SetLoseStrick(streak);
+    return streak;
+}
+
+bool PlayerData::Owns(const std::string& skinName) const {
+    const std::vector<std::string> owned = UnlockedSkins();
+    return std::find(owned.begin(), owned.end(), skinName) != owned.end();
 }
 
 std::vector<std::string> PlayerData::UnlockedSkins() const {

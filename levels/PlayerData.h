@@ -35,6 +35,16 @@ public:
     // Appends the name to the list as it is, even when it is already there.
     void UnlockSkin(const std::string& skinName);
 
+    // A won level, stored at once and as one write: the next level, the coins it paid added to
+    // the balance (never past the largest int), and the lose streak back to 0. A crash leaves
+    // either all of it stored or none. Returns the new balance.
+    int RecordWin(int nextLevel, int coinsEarned);
+    // A lost level: one more loss in a row. Returns the streak.
+    int RecordLoss();
+
+    // True when the skin of that name is among the unlocked ones.
+    bool Owns(const std::string& skinName) const;
+
     // 1-based number of the next level start, retries included.
     int LevelCount() const;
     void SetLevelCount(int value);

@@ -6,6 +6,7 @@
 #include "levels/GameSettings.h"
 #include "levels/LevelBuilder.h"
 #include "levels/LevelsSettings.h"
+#include "levels/ShopSettings.h"
 #include "platform/resources/Resources.h"
 #include "platform/scenes/ComponentRegistry.h"
 
@@ -17,4 +18,5 @@ inline void RegisterLevelsAssets(platform::AssetTypeRegistry& registry) {
     registry.Register<GameSettings>();
     registry.Register<LevelsSettings>();
     registry.Register<DebugSettings>();
+    registry.Register<ShopSettings>();
 }

@@ -7,16 +7,24 @@
 #include "platform/ui/ButtonMethods.h"
 #include "ui/HpBar.h"
 #include "ui/ResultWindow.h"
+#include "ui/Shop.h"
 #include "ui/StartHandHint.h"
 #include "ui/TapToStart.h"
 
 inline void RegisterScreenButtonMethods() {
     platform::ButtonMethods::Register<ResultWindow>("OnNextButtonClick", &ResultWindow::OnNextButtonClick);
+    platform::ButtonMethods::Register<ResultWindow>("OnShopButtonClick", &ResultWindow::OnShopButtonClick);
+    platform::ButtonMethods::Register<Shop>("OnBuyClick", &Shop::OnBuyClick);
+    platform::ButtonMethods::Register<Shop>("OnWearClick", &Shop::OnWearClick);
+    platform::ButtonMethods::Register<Shop>("OnSurpriseClick", &Shop::OnSurpriseClick);
+    platform::ButtonMethods::Register<Shop>("OnCloseClick", &Shop::OnCloseClick);
+    platform::ButtonMethods::Register<Shop>("Open", &Shop::Open);
 }
 
 inline void RegisterScreenComponents(platform::ComponentRegistry& registry) {
     registry.Register<TapToStart>();
     registry.Register<ResultWindow>();
+    registry.Register<Shop>();
     registry.Register<HpBar>();
     registry.Register<StartHandHint>();
     RegisterScreenButtonMethods();

@@ -95,6 +95,10 @@ finish lose lose -- lowpass 2000 fade p 0.005 1.22 0.6
 tone click 0.05 sine 1400-900
 finish button click -- fade p 0.001 0.05 0.04
 
+# Coin: a bright short ping, played as the result window counts a win's coins up.
+tone coin-ping 0.09 sine 1976 sine 2637
+finish coin coin-ping -- fade p 0.001 0.09 0.07
+
 # Music: a calm loop of four bars over four chords, quiet and soft-edged, 8 seconds.
 chord() {  # chord FILE ROOT THIRD FIFTH
   sox "${fmt[@]}" -n "$work/$1.wav" synth 2 sine "$2" sine "$3" sine "$4" sine "$(awk "BEGIN{print $2/2}")" \
