@@ -65,6 +65,11 @@ public:
     void UsePointerFile(const std::filesystem::path& script);
     // Steps frames until `done` holds (checked after each frame) or `seconds` of game time pass.
     bool StepUntil(const std::function<bool()>& done, double seconds);
+    // Steps `frames` frames.
+    void StepFrames(int frames) {
+        for (int i = 0; i < frames; ++i)
+            session_->Step();
+    }
     double Now() const;
 
     // The units of the loaded level whose object name is `name` (first match).

@@ -64,4 +64,19 @@ expect_once play "skyhand: level 2 cannot be loaded: Assets/Resources/Levels.ass
 [ ! -s "$dir/data/analytics.jsonl" ] || fail "a level without steps was reported to analytics"
 [ "$(sqlite3 "$dir/data/prefs.sqlite3" "SELECT value FROM prefs WHERE key = 'LevelCount'")" = "" ] \
   || fail "a level without steps counted as a start"
+# The shop's skins: a name used twice, a price below 0, a shape the game cannot draw, no free
+# skin, too few skins; each named with its file, line and field.
+shop_case() {  # shop_case NAME EXPECTED SED-SCRIPT
+  copy
+  sed -e "$3" "$assets/Resources/Shop.asset" >"$dir/assets/Resources/Shop.asset"
+  validate "shop: $1"
+  expect_once "shop: $1" "$2"
+}
+shop_case twice "Resources/Shop.asset:7:" 's/"Name": "Ranger"/"Name": "Knight"/'
+grep -qF "ShopSettings.Skins[1].Name: 'Knight' names two skins" "$dir/err" || fail "shop: the repeated name is not named"
+shop_case negative "ShopSettings.Skins[2].Price: a price cannot be below 0" 's/"Price": 80/"Price": -80/'
+shop_case shape "ShopSettings.Skins[1].HelmetShape: 'cone' is not one of round, pot, square" 's/"HelmetShape": "pot", "ShieldShape": "square"/"HelmetShape": "cone", "ShieldShape": "square"/'
+shop_case free "one skin must be free" 's/"Price": 0,/"Price": 5,/'
+shop_case few "the shop needs at least 8 skins" '7,$d; 6s/},$/} ] }/'
+
 echo "validate_cli: ok"
