@@ -47,7 +47,8 @@ void HeroSkins::OnDestroy() {
 
 void HeroSkins::DressAll() {
     const HeroSkin* skin = ShopSettings::Worn();
-    if (skin == nullptr)
+    // The free skin is the heroes' own look as the templates draw it, archers' included.
+    if (skin == nullptr || skin == ShopSettings::Instance()->Default())
         return;
     for (Character* unit : world().FindObjectsOfType<Character>(true)) {
         // A hostage keeps its look until it is freed.

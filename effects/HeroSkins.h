@@ -1,7 +1,8 @@
 #pragma once
 // Dresses the heroes in the skin the player wears (ShopSettings::Worn): body, helmet and shield
 // colours and shapes, the crest. Done when a level's units are in play and again for a freed
-// hostage, which puts the heroes' body back on when it joins. Enemies never change. Only looks
+// hostage, which puts the heroes' body back on when it joins. The free skin is the templates' own
+// look and changes nothing. Enemies never change. Only looks
 // are touched (materials' colours, meshes, shown parts), nothing a battle reads.
 
 #include "levels/ShopSettings.h"

@@ -52,20 +52,25 @@ int RaisedByOne(int counter) {
     return counter < std::numeric_limits<int>::max() ? counter + 1 : counter;
 }
 
-// A win is stored before it is shown, with the coins it pays, in one write. A write that fails
-// is tried once more; if that fails too, the error names the level, and the result window stays
-// closed: a win that was not stored is never shown. Returns the new coin balance.
+// A win is stored before it is shown, with the coins it pays. A write that fails is tried once
+// more; if that fails too, the error names the level, and the result window stays closed: a win
+// that was not stored is never shown. Returns the new coin balance.
 int StoreWin(int level, int coins) {
     PlayerData& player = PlayerData::Instance();
+    // Worked out once, so a second try stores the same numbers rather than paying twice.
+    const int nextLevel = RaisedByOne(player.CurrentLevel());
+    const int balance = player.CoinsAfterEarning(coins);
     try {
-        return player.RecordWin(RaisedByOne(player.CurrentLevel()), coins);
+        player.RecordWin(nextLevel, balance);
+        return balance;
     } catch (const std::exception& e) {
         // Only into the log: the player hears of it if the second try fails too.
         platform::Log::Message("the win of level " + std::to_string(level) +
                                " could not be saved, trying once more: " + e.what());
     }
     try {
-        return player.RecordWin(RaisedByOne(player.CurrentLevel()), coins);
+        player.RecordWin(nextLevel, balance);
+        return balance;
     } catch (const std::exception& e) {
         throw std::runtime_error("the win of level " + std::to_string(level) +
                                  " could not be saved: " + e.what());

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <utility>
 
 #include "platform/prefs/Prefs.h"
 
@@ -67,13 +66,15 @@ void PlayerData::SetLevelCount(int value) {
     Store().SetInt(LEVEL_COUNT_KEY, value);
 }
 
-int PlayerData::RecordWin(int nextLevel, int coinsEarned) {
-    const long long sum = static_cast<long long>(Coins()) + std::max(coinsEarned, 0);
-    const int coins = static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max()));
-    const std::pair<std::string_view, std::int32_t> values[] = {
-        {LEVEL_KEY, nextLevel}, {COINS_KEY, coins}, {LOSE_STRICK_KEY, 0}};
-    Store().SetInts(values);
-    return coins;
+void PlayerData::RecordWin(int nextLevel, int coinBalance) {
+    SetCoins(coinBalance);
+    SetLoseStrick(0);
+    SetCurrentLevel(nextLevel);
+}
+
+int PlayerData::CoinsAfterEarning(int coins) const {
+    const long long sum = static_cast<long long>(Coins()) + std::max(coins, 0);
+    return static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max()));
 }
 
 int PlayerData::RecordLoss() {

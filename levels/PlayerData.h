@@ -35,10 +35,13 @@ public:
     // Appends the name to the list as it is, even when it is already there.
     void UnlockSkin(const std::string& skinName);
 
-    // A won level, stored at once and as one write: the next level, the coins it paid added to
-    // the balance (never past the largest int), and the lose streak back to 0. A crash leaves
-    // either all of it stored or none. Returns the new balance.
-    int RecordWin(int nextLevel, int coinsEarned);
+    // A won level, stored at once: the new coin balance, the lose streak back to 0, and last the
+    // next level, each committed as the level number always is. A write that fails can simply be
+    // made again (nothing is added twice); a crash between the writes leaves the player the
+    // coins and the level to play again, never the level without its coins.
+    void RecordWin(int nextLevel, int coinBalance);
+    // The balance after earning `coins`, never past the largest int.
+    int CoinsAfterEarning(int coins) const;
     // A lost level: one more loss in a row. Returns the streak.
     int RecordLoss();
 

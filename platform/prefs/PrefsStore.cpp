@@ -376,30 +376,6 @@ void PrefsStore::SetString(std::string_view key, std::string_view value) {
     Write(key, connection_->set);
 }
 
-void PrefsStore::SetInts(std::span<const std::pair<std::string_view, std::int32_t>> values) {
-    const auto run = [this](const char* sql) {
-        char* message = nullptr;
-        const int rc = sqlite3_exec(connection_->db, sql, nullptr, nullptr, &message);
-        const std::string text = message != nullptr ? message : connection_->Error(rc);
-        sqlite3_free(message);
-        if (rc != SQLITE_OK)
-            throw PrefsError(std::string(sql) + " on preference store " + Describe(path_) + ": " + text);
-    };
-    run("BEGIN IMMEDIATE");
-    try {
-        for (const auto& [key, value] : values) {
-            StatementUse use(connection_->set);
-            BindText(connection_->set, 1, key);
-            sqlite3_bind_int64(connection_->set, 2, value);
-            Write(key, connection_->set);
-        }
-        run("COMMIT");
-    } catch (...) {
-        sqlite3_exec(connection_->db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
-}
-
 void PrefsStore::DeleteKey(std::string_view key) {
     StatementUse use(connection_->erase);
     BindText(connection_->erase, 1, key);

@@ -58,9 +58,6 @@ public:
     // Committed to the file before they return; throw PrefsError when the write fails.
     void SetInt(std::string_view key, std::int32_t value);
     void SetString(std::string_view key, std::string_view value);
-    // Several integers in one transaction: after a crash either all of them are stored or none
-    // (a win's next level and the coins it paid). Throws PrefsError, storing none, when it fails.
-    void SetInts(std::span<const std::pair<std::string_view, std::int32_t>> values);
 
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
