@@ -44,13 +44,7 @@ const ObstacleBox* Battlefield::ObstacleAt(const platform::Vector3& point, float
 std::optional<platform::Vector3> Battlefield::MeshPointNear(const platform::Vector3& point,
                                                             float reach) const {
     const platform::NavWorld& nav = platform::NavigationSystem::Of(world_).navWorld();
-    const std::optional<platform::Vector3> near = nav.NearestPoint(point, {reach, 1.0f, reach});
-    if (!near)
-        return std::nullopt;
-    const platform::Vector3 d = *near - point;
-    if (std::hypot(d.x, d.z) > reach || std::abs(d.y) > 0.5f)
-        return std::nullopt;
-    return near;
+    return nav.NearestPointWithin(point, reach, 0.5f);
 }
 
 bool Battlefield::CanLand(const platform::Vector3& point) const {

@@ -73,13 +73,8 @@ void GOD::HoldAgent(Character& unit) {
 
 std::optional<Vector3> GOD::LandingPointFor(const Vector3& aimed) const {
     const platform::NavWorld& nav = platform::NavigationSystem::Of(world()).navWorld();
-    const std::optional<Vector3> onMesh =
-        nav.NearestPoint(aimed, {kDropRadius, kSameSurfaceHeight, kDropRadius});
+    const std::optional<Vector3> onMesh = nav.NearestPointWithin(aimed, kDropRadius, kSameSurfaceHeight);
     if (!onMesh)
-        return std::nullopt;
-    // The nearest polygon's closest point can lie outside the query box: check it is within reach.
-    if (std::hypot(onMesh->x - aimed.x, onMesh->z - aimed.z) > kDropRadius ||
-        std::abs(onMesh->y - aimed.y) > kSameSurfaceHeight)
         return std::nullopt;
     // The mesh floats a voxel or so above the surface: the unit lands on the surface right under
     // the mesh point. Not at the aimed height: an aim on a rock's side just below its top would

@@ -57,7 +57,11 @@ public:
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
-    bool operator==(const Ref& other) const { return Get() == other.Get(); }
+    // Two handles are equal when they name the same object, alive or not: handles to two objects
+    // that both died stay apart (a list of Refs can still find its own dead entry), and a handle
+    // stays equal to its copies. Against a pointer or nullptr a handle compares what it reads as,
+    // so `ref == nullptr` asks whether the object is gone.
+    bool operator==(const Ref& other) const { return id_ == other.id_; }
     bool operator==(const T* other) const { return Get() == other; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 

@@ -146,6 +146,15 @@ std::optional<Vector3> NavWorld::NearestPoint(const Vector3& point, const Vector
     return nearest;
 }
 
+std::optional<Vector3> NavWorld::NearestPointWithin(const Vector3& point, float radius,
+                                                    float halfHeight) const {
+    const std::optional<Vector3> nearest = NearestPoint(point, {radius, halfHeight, radius});
+    if (!nearest || std::hypot(nearest->x - point.x, nearest->z - point.z) > std::abs(radius) ||
+        std::abs(nearest->y - point.y) > std::abs(halfHeight))
+        return std::nullopt;
+    return nearest;
+}
+
 std::vector<NavWorld::ReachableSample> NavWorld::ReachableSamples(const Vector3& from, const Vector3& center,
                                                                   float radius, float spacing,
                                                                   float heightRange) const {

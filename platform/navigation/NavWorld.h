@@ -83,6 +83,10 @@ public:
     // `point`, or none.
     std::optional<Vector3> NearestPoint(const Vector3& point) const;
     std::optional<Vector3> NearestPoint(const Vector3& point, const Vector3& halfExtents) const;
+    // The closest point on the mesh that lies within `radius` across and `halfHeight` up or down
+    // of `point`, or none. (NearestPoint's answer is the closest point of the nearest polygon
+    // touching the box, which may itself lie outside the box.)
+    std::optional<Vector3> NearestPointWithin(const Vector3& point, float radius, float halfHeight) const;
 
     // Mesh points around `center` that can be walked to from `from`: a grid of `spacing` over the
     // disc of `radius` across around `center`, each grid point put on the mesh surface nearest to

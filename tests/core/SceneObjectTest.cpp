@@ -80,6 +80,12 @@ TEST_F(SceneFixture, DestroyIsDeferredAndRefsReadAsNoneAfterwards) {
     // A new object in the freed slot is not mistaken for the old one.
     MakeProbe("c");
     EXPECT_FALSE(ref);
+    // Dead handles keep who they named: two to different objects differ, copies stay equal, and
+    // each still reads as none.
+    EXPECT_NE(ref, childRef);
+    EXPECT_EQ(ref, Ref<Probe>(ref));
+    EXPECT_NE(ref, Ref<Probe>());
+    EXPECT_TRUE(ref == nullptr);
 }
 
 TEST_F(SceneFixture, DestroyingAComponentKeepsItsObject) {

@@ -122,6 +122,10 @@ TEST(NavMeshBuilderTest, TallBoxIsSolidThroughWithOnlyItsTopWalkable) {
             const auto top = world.NearestPoint(p + Vector3(0, 2.5f, 0), {0.05f, 0.3f, 0.05f});
             ASSERT_TRUE(top);
             EXPECT_NEAR(top->y, 2.5f, 0.15f);
+            // Asked for a point within the box itself, the mesh has none inside the solid box,
+            // and the top's own.
+            EXPECT_FALSE(world.NearestPointWithin(p + Vector3(0, 1, 0), 0.05f, 1.1f));
+            EXPECT_EQ(world.NearestPointWithin(p + Vector3(0, 2.5f, 0), 0.05f, 0.3f), top);
         }
         EXPECT_EQ(world.CalculatePath({-8, 0, -8}, {0, 2.5f, 0}).status, NavPathStatus::Partial);
     }

@@ -70,11 +70,7 @@ bool BattlefieldChecks::IsInsideObstacle(const Vector3& position, const Boxes& b
 
 bool BattlefieldChecks::IsOnMesh(const Vector3& position) const {
     const float d = settings_.meshTolerance;
-    const auto nearest = platform::NavigationSystem::Of(world_).navWorld().NearestPoint(position, {d, d, d});
-    if (!nearest)
-        return false;
-    return std::hypot(nearest->x - position.x, nearest->z - position.z) <= d &&
-           std::abs(nearest->y - position.y) <= d;
+    return platform::NavigationSystem::Of(world_).navWorld().NearestPointWithin(position, d, d).has_value();
 }
 
 bool BattlefieldChecks::HealthInBounds(const Character& unit) {
