@@ -11,6 +11,7 @@
 #include "app/NavBakes.h"
 #include "app/Playthrough.h"
 #include "app/Registration.h"
+#include "app/ScratchDataDir.h"
 #include "app/SessionRecording.h"
 #include "app/StateHash.h"
 #include "app/StopSignals.h"
@@ -79,35 +80,15 @@ bool UseWindow(const AppOptions& options) {
 #endif
 }
 
-// The data directory of a replay without --data-dir: made fresh for it, removed after it. Made
-// before the session and so removed after the session has closed its files.
-class ReplayDataDir {
-public:
-    ~ReplayDataDir() {
-        if (!path_.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(path_, ec);
-        }
-    }
-    const std::filesystem::path& Make() {
-        path_ = std::filesystem::temp_directory_path() / ("skyhand-replay-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-        return path_;
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
 SessionOptions SessionFor(const AppOptions& options, const std::optional<SessionRecording>& replay,
-                          ReplayDataDir& replayDir) {
+                          std::optional<ScratchDataDir>& replayDir) {
     SessionOptions session;
     session.assetsDir = FindAssets(options.assetsDir);
     if (options.dataDir) {
         session.dataDir = *options.dataDir;
     } else if (replay) {
-        session.dataDir = replayDir.Make();  // a replay must not touch the player's own progress
+        session.dataDir =
+            replayDir.emplace("replay").path();  // a replay must not touch the player's progress
     }
     session.dev = options.dev;
     return session;
@@ -126,7 +107,7 @@ struct LaunchedSession {
         : recording(RecordingFor(options)), game(SessionFor(options, recording, replayDir)) {}
 
     std::optional<SessionRecording> recording;
-    ReplayDataDir replayDir;
+    std::optional<ScratchDataDir> replayDir;
     GameSession game;
 };
 

@@ -4,10 +4,12 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include "app/ScratchDataDir.h"
 
 #include <unistd.h>
 
 #include "app/GameSession.h"
+#include "app/ScratchDataDir.h"
 #include "platform/navigation/NavMeshBake.h"
 #include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/components/NavigationSurface.h"
@@ -16,25 +18,6 @@
 
 namespace app {
 namespace {
-
-// A throwaway data directory: loading a scene needs a session, and a session a data directory.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "skyhand-bake-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot make a temporary folder for the bake");
-        path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 bool HasSurface(const std::vector<platform::ObjectDescription>& objects) {
     for (const platform::ObjectDescription& object : objects) {
@@ -54,7 +37,8 @@ void ForEachLocationSurface(
     const std::filesystem::path& assetsDir,
     const std::function<void(const std::string& sceneLabel, platform::NavigationSurface& surface)>& visit,
     const std::function<void(const std::string& error)>& fail) {
-    ScratchDir scratch;
+    // Loading a scene needs a session, and a session a data directory.
+    const ScratchDataDir scratch("bake");
     SessionOptions options;
     options.dataDir = scratch.path();
     options.assetsDir = assetsDir;

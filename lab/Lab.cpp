@@ -19,6 +19,7 @@
 
 #include "app/AssetsLocation.h"
 #include "app/CommandLineChecks.h"
+#include "app/ScratchDataDir.h"
 #include "lab/Attempt.h"
 #include "lab/AttemptJson.h"
 #include "lab/LevelMap.h"
@@ -65,10 +66,6 @@ std::vector<std::string> Split(const std::string& text, char by) {
             parts.push_back(part);
     }
     return parts;
-}
-
-fs::path Scratch(const std::string& what) {
-    return fs::temp_directory_path() / ("skyhand-lab-" + what + "-" + std::to_string(::getpid()));
 }
 
 // "3", "Level_3" or a range "2-5"; every level of the catalogue when none is given.
@@ -146,7 +143,8 @@ std::string WithoutRecording(AttemptResult a) {
 
 int RunWorker(const LabOptions& options) {
     const AttemptLimits limits{app::FindAssets(options.assets), options.timeLimit, options.stalemate};
-    const fs::path dataDir = Scratch("data");
+    const app::ScratchDataDir scratch("lab-data");
+    const fs::path& dataDir = scratch.path();
     const fs::path recordings = fs::path(options.out) / "recordings";
     for (std::string line; std::getline(std::cin, line);) {
         const std::vector<std::string> fields = Split(line, '\t');
@@ -251,8 +249,9 @@ int Publish(std::vector<AttemptResult> attempts, const LabOptions& options, cons
     for (const AttemptResult& a : attempts)
         levels.insert(a.spec.level);
     std::vector<LevelMap> maps;
+    const app::ScratchDataDir mapScratch("lab-map");
     for (int level : levels)
-        maps.push_back(ReadLevelMap(level, assets, Scratch("map")));
+        maps.push_back(ReadLevelMap(level, assets, mapScratch.path()));
     const ReportInfo info{command, out.string(), options.assets};
     platform::WriteFileAtomically(out / "report.html", RenderReport(attempts, maps, info));
 
@@ -322,7 +321,7 @@ int Publish(std::vector<AttemptResult> attempts, const LabOptions& options, cons
 
 int RunAttempts(const LabOptions& options, const std::string& command) {
     const fs::path assets = app::FindAssets(options.assets);
-    const int catalogue = CatalogueSize(assets, Scratch("catalogue"));
+    const int catalogue = CatalogueSize(assets, app::ScratchDataDir("lab-catalogue").path());
     const std::vector<int> levels = ResolveLevels(options.levels, catalogue);
     const std::vector<std::string> players = Split(options.players, ',');
     if (players.empty())

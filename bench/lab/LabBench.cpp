@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/AssetsLocation.h"
+#include "app/ScratchDataDir.h"
 #include "lab/Attempt.h"
 #include "lab/LevelMap.h"
 #include "lab/WorkerPool.h"
@@ -22,12 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Scratch(const std::string& what) {
-    return fs::temp_directory_path() / ("skyhand-lab-bench-" + what + "-" + std::to_string(::getpid()));
-}
-
 int Levels() {
-    static const int levels = lab::CatalogueSize(app::FindAssets(""), Scratch("catalogue"));
+    static const int levels =
+        lab::CatalogueSize(app::FindAssets(""), app::ScratchDataDir("lab-bench-catalogue").path());
     return levels;
 }
 
@@ -48,9 +46,10 @@ void BM_AttemptOneCore(benchmark::State& state) {
     limits.assetsDir = app::FindAssets("");
     std::size_t next = 0;
     double gameSeconds = 0;
+    const app::ScratchDataDir scratch("lab-bench-data");
     for (auto _ : state) {
         const lab::AttemptResult result =
-            lab::RunAttempt(batch[next++ % batch.size()], limits, Scratch("data"));
+            lab::RunAttempt(batch[next++ % batch.size()], limits, scratch.path());
         gameSeconds += result.time;
         benchmark::DoNotOptimize(result.frames);
     }
@@ -68,7 +67,8 @@ void BM_LabWorkers(benchmark::State& state) {
     lab::WorkerPoolOptions pool;
     pool.program = SKYHAND_BINARY;
     pool.workers = static_cast<int>(state.range(0));
-    const fs::path out = Scratch("out");
+    const app::ScratchDataDir outDir("lab-bench-out");
+    const fs::path& out = outDir.path();
     pool.arguments = {"lab", "--worker", "--recordings", "none", "--out", out.string()};
     pool.logDir = out / "logs";
     std::size_t attempts = 0;
@@ -76,7 +76,6 @@ void BM_LabWorkers(benchmark::State& state) {
         const auto answers = lab::RunJobs(jobs, pool, [](std::size_t) {});
         attempts += answers.size();
     }
-    fs::remove_all(out);
     state.counters["attempts_per_s"] = benchmark::Counter(double(attempts), benchmark::Counter::kIsRate);
 }
 

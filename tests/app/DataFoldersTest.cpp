@@ -106,3 +106,29 @@ TEST_F(PlayerFoldersTest, GameFilesAnOlderInstallLeftInTheDataFolderAreNamedNotT
 }
 
 }  // namespace
+
+// --- scratch data folders of headless sessions ----------------------------------------------------
+
+#include "app/ScratchDataDir.h"
+
+namespace {
+
+TEST(ScratchDataDir, EachIsItsOwnAndGoesWithEverythingInIt) {
+    std::filesystem::path first, second;
+    {
+        const app::ScratchDataDir a("trace");
+        const app::ScratchDataDir b("trace");
+        first = a.path();
+        second = b.path();
+        EXPECT_NE(first, second) << "two sessions at once share a folder";
+        EXPECT_TRUE(std::filesystem::is_directory(first));
+        EXPECT_NE(first.filename().string().find("skyhand-trace-"), std::string::npos) << first;
+        std::filesystem::create_directories(first / "logs");
+        std::ofstream(first / "logs" / "skyhand.log") << "a line";
+        std::ofstream(first / "prefs.sqlite3") << "x";
+    }
+    EXPECT_FALSE(std::filesystem::exists(first));
+    EXPECT_FALSE(std::filesystem::exists(second));
+}
+
+}  // namespace

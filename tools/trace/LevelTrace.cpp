@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/GameSession.h"
+#include "app/ScratchDataDir.h"
 #include "app/ScriptFromFrame.h"
 #include "game/GameRoot.h"
 #include "levels/PlayerData.h"
@@ -73,14 +74,11 @@ Options Parse(int argc, char** argv) {
 constexpr const char* kCloseOverlay = "0.30 press 540 115\n0.60 release\n";
 
 int Run(const Options& options) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("skyhand-trace-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const app::ScratchDataDir dir("trace");
     int status = 0;
     {
         app::SessionOptions sessionOptions;
-        sessionOptions.dataDir = dir;
+        sessionOptions.dataDir = dir.path();
         app::GameSession session(sessionOptions);
         PlayerData::Instance().SetCurrentLevel(options.level);
         session.FeedButtonsFromPointer();
@@ -162,7 +160,6 @@ int Run(const Options& options) {
             world.Step();
         }
     }
-    std::filesystem::remove_all(dir);
     return status;
 }
 
