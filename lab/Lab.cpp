@@ -450,7 +450,8 @@ std::optional<RunIdentity> CommonRun(const std::vector<std::string>& dirs) {
 int Merge(const LabOptions& options, const std::string& command) {
     const fs::path out = options.out;
     const std::optional<RunIdentity> run = CommonRun(options.mergeDirs);
-    const int catalogue = CatalogueSize(app::FindAssets(options.assets), Scratch("catalogue"));
+    const int catalogue =
+        CatalogueSize(app::FindAssets(options.assets), app::ScratchDataDir("lab-catalogue").path());
     fs::create_directories(out / "recordings");
     std::map<std::tuple<int, std::string, std::uint64_t>, AttemptResult> attempts;
     for (const std::string& dir : options.mergeDirs) {
