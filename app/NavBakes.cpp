@@ -131,6 +131,10 @@ static void CheckEach(const std::filesystem::path& assetsDir, std::vector<std::s
                 problems.push_back(file->string() + ": stale: " + sceneLabel +
                                    " or its navigation settings changed since it was baked (`skyhand bake` "
                                    "bakes it again)");
+            } else if (!platform::MeshFromBake(*bake, &error)) {
+                // Every check passed, yet Detour itself refuses the tile: the level start would too.
+                problems.push_back(file->string() + ": " + error + " (the baked navigation mesh of " +
+                                   sceneLabel + "; `skyhand bake` writes it)");
             }
         },
         // A scene or asset that does not load is the validator's to report, once; its bake

@@ -118,6 +118,8 @@ std::unique_ptr<SceneDescription> SceneParser::ParseDocument(const json::Documen
     scene->name = name;
     scene->projectPath = file.projectPath;
 
+    // A scene refused for its size is refused before a single object is built.
+    CheckNesting(doc, file);
     objectCount_ = 0;
     placed_.clear();
     templateStack_ = {file.relative};
@@ -137,8 +139,7 @@ ObjectDescription SceneParser::ExpandObject(const json::Value& object, const std
              "expected an object { \"name\": ..., \"components\": [ ... ] }, found " +
                  std::string(object.KindName()));
     if (++objectCount_ > kMaxObjects)
-        Fail(file, object, std::string(kObjectType),
-             "more than " + std::to_string(kMaxObjects) + " objects in one scene");
+        Fail(file, object, std::string(kObjectType), TooManyObjects());
 
     ObjectDescription desc;
     const json::Value* templateValue = object.Find("template");
@@ -224,8 +225,7 @@ ObjectDescription SceneParser::ExpandTemplate(const json::Value& pathValue, cons
             Fail(file, pathValue, Field("template"), "'" + path + "' places itself");
     }
     if (static_cast<int>(templateStack_.size()) > kMaxTemplateDepth)
-        Fail(file, pathValue, Field("template"),
-             "templates nested more than " + std::to_string(kMaxTemplateDepth) + " deep");
+        Fail(file, pathValue, Field("template"), NestedTooDeep());
 
     auto cached = templates_.find(found.relative);
     if (cached == templates_.end()) {

@@ -18,6 +18,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -46,6 +47,14 @@ public:
 
 private:
     struct Context;
+    // What a template's copy makes: objects (counted to kMaxObjects + 1) and how deep the
+    // placements inside it nest (to kMaxTemplateDepth + 1); not known when something in it is for
+    // the parse to judge (SceneNesting.cpp).
+    struct Extent {
+        std::size_t objects;
+        int depth;
+        bool known;
+    };
 
     std::unique_ptr<SceneDescription> ParseDocument(const json::Document& doc, const AssetFile& file);
     const json::Value& SingleRoot(const json::Document& doc);
@@ -60,6 +69,18 @@ private:
     ReferenceTarget Resolve(const ReferenceSpec& spec, const ObjectDescription& owner, const RefField& ref);
     const LayerNames& Layers();
 
+    // Throws the error the parse would throw for templates nested too deep or too many objects,
+    // without expanding anything that fits (SceneNesting.cpp).
+    void CheckNesting(const json::Document& doc, const AssetFile& file);
+    void Skim(const json::Value& object, const std::string& file, std::size_t& objects,
+              std::vector<std::string>& stack);
+    Extent ObjectExtent(const json::Value& object);
+    Extent TemplateExtent(const AssetFile& found);
+    std::optional<AssetFile> PlacedTemplate(const json::Value& pathValue) const;
+    const json::Value* TemplateRoot(const AssetFile& found);
+    static std::string TooManyObjects();
+    static std::string NestedTooDeep();
+
     const AssetRoot& root_;
     const ComponentRegistry& registry_;
     std::unique_ptr<LayerNames> layers_;
@@ -70,6 +91,7 @@ private:
     std::vector<std::unordered_map<std::string, const ObjectDescription*>> scopeObjects_;
     std::set<std::string> placed_;
     std::size_t objectCount_ = 0;
+    std::map<std::string, Extent> extents_;  // by relative path
 };
 
 }  // namespace platform
