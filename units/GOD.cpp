@@ -12,6 +12,7 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/components/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/ModalWindows.h"
 #include "units/BattleEvents.h"
 
 using platform::Vector3;
@@ -27,6 +28,22 @@ bool CastNearest(const physics::Ray& ray, std::string_view layer, platform::Rayc
 }  // namespace
 
 void GOD::Update() {
+    if (world().Service<platform::ModalWindows>().AnyUp()) {
+        // A window over the game has the pointer: nothing is lifted or dropped under it, and a
+        // unit in the hand goes back down at once rather than hang there until it closes.
+        if (target)
+            PutBack();
+        pointerTaken_ = true;
+        return;
+    }
+    if (pointerTaken_) {
+        // A press made on the window stays the window's until it is let go.
+        if (platform::Input::GetPointerHeld())
+            return;
+        pointerTaken_ = false;
+        if (platform::Input::GetPointerUp())
+            return;
+    }
     const platform::Camera* camera = platform::Camera::main();
     if (camera == nullptr)
         return;
@@ -55,6 +72,7 @@ void GOD::TryPick(const physics::Ray& pointerRay) {
     // A unit that was never woken has no machine and counts as neither enemy nor hostage.
     if (unit == nullptr || unit->IsEnemy() || unit->CurrentState() == UnitState::Hostage)
         return;
+    liftedFrom_ = unit->Position();
     unit->Fire(UnitTrigger::GodStart);
     target = unit;
     RaiseBattleEvent(world(), {BattleEventKind::Lift, unit->Position(), unit});
@@ -110,7 +128,17 @@ void GOD::TryPutDown(const physics::Ray& carryRay) {
     const std::optional<Vector3> landed = LandingPointFor(hit.point);
     if (!landed)
         return;  // no room on the surface aimed at: it stays carried, the marker says so
-    const Vector3 landing = *landed + platform::math::Up() * kLandingLift;
+    PutDownAt(*landed);
+}
+
+void GOD::PutBack() {
+    // The last point a release would have put it on, else where it was lifted from (it stood
+    // there, so the mesh is there; the point itself when even that finds none).
+    PutDownAt(landing_ ? *landing_ : LandingPointFor(liftedFrom_).value_or(liftedFrom_));
+}
+
+void GOD::PutDownAt(const Vector3& landed) {
+    const Vector3 landing = landed + platform::math::Up() * kLandingLift;
     Character& unit = *target;
     if (platform::NavigationAgent* agent = unit.Agent.Get()) {
         agent->Warp(landing);

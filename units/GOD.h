@@ -13,6 +13,11 @@
 // the navigation mesh point of that same surface nearest the aim, within kDropRadius. Where there
 // is none (a wall's thin top, the map's edge) a release keeps carrying, as over no ground, and
 // the aim marker takes aimBlockedColor so the player sees why. CanDropHere() tells the same.
+//
+// While a window is up over the game (platform::ModalWindows: the result window, the pause menu,
+// the error panel) the hand lifts and drops nothing: a unit in the hand is put down at the last
+// landing point shown, or back where it was lifted from, and a press still held when the window
+// goes is ignored until it is let go.
 
 #include <optional>
 
@@ -76,6 +81,10 @@ private:
     void TryPick(const platform::physics::Ray& pointerRay);
     void Carry(const platform::physics::Ray& carryRay);
     void TryPutDown(const platform::physics::Ray& carryRay);
+    // Puts the carried unit down with no release: at the last landing point shown, or back
+    // where it was lifted from.
+    void PutBack();
+    void PutDownAt(const platform::Vector3& landed);
     void ShowAim(bool shown);
     void ColourAim(bool canDrop);
     // Keeps the carried unit's agent from writing its old place back while it is in the hand (a
@@ -83,6 +92,9 @@ private:
     void HoldAgent(Character& unit);
 
     std::optional<platform::Vector3> landing_;
+    platform::Vector3 liftedFrom_{0};
+    // A window over the game took the pointer; the hand leaves it alone until it is let go.
+    bool pointerTaken_ = false;
     bool agentHeld_ = false;
     std::optional<platform::Color> aimColor_;  // the marker's own colour, kept while it is tinted
 };

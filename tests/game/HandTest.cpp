@@ -7,7 +7,9 @@
 
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/ui/ModalWindows.h"
 #include "tests/game/GameFixture.h"
+#include "ui/ResultWindow.h"
 #include "units/GOD.h"
 
 namespace game_test {
@@ -370,6 +372,96 @@ TEST_F(Hand, AUnitNeverWokenFollowsTheHandAndIsPutDownWhereReleased) {
     EXPECT_NEAR(sleeper.Position().z, -2, 0.05f);
     EXPECT_TRUE(sleeper.Agent->enabled()) << "its agent is back on";
 }
+
+// --- under a window --------------------------------------------------------------------------
+
+// While a window is up over the game (the level's result window, or one the backend draws such
+// as the pause menu) the hand lifts and drops nothing; a unit in the hand goes back down at once,
+// on the last landing point shown or, carried over no ground, where it was lifted from.
+enum class Window { Result, PauseMenu };
+struct WindowCase {
+    const char* name;
+    Window window;
+    bool carriedOverGround;  // where the unit hangs when the window comes up
+};
+
+class UnderAWindow : public Hand, public ::testing::WithParamInterface<WindowCase> {
+protected:
+    void Open() {
+        if (GetParam().window == Window::Result) {
+            GameObject& object = mainScene.CreateObject("ResultWindow");
+            object.SetActive(false);
+            object.AddComponent<ResultWindow>().ShowLose();
+        } else {
+            world.Service<ModalWindows>().SetUp(ModalWindows::kPauseMenu, true);
+        }
+    }
+    void Close() {
+        world.Service<ModalWindows>().SetUp(
+            GetParam().window == Window::Result ? ResultWindow::kModalName : ModalWindows::kPauseMenu, false);
+    }
+};
+
+TEST_P(UnderAWindow, APressLiftsNothing) {
+    Character& hero = Hero({0, 0, -6});
+    Open();
+    PointerDown(PixelOf({0, 1, -6}));
+    world.Step();
+    PointerMove(PixelOf({3, 0, -9}));
+    world.Step();
+    EXPECT_EQ(god->target.Get(), nullptr);
+    EXPECT_EQ(hero.CurrentState(), UnitState::Idle);
+    EXPECT_FALSE(AimShown());
+
+    // Closed with the press still held: it stays the window's until it is let go.
+    Close();
+    PointerMove(PixelOf({0, 1, -6}));
+    world.Step();
+    EXPECT_EQ(god->target.Get(), nullptr) << "a press made on the window lifts nothing after it";
+    PointerUp(PixelOf({0, 1, -6}));
+    world.Step();
+    PointerDown(PixelOf({0, 1, -6}));
+    world.Step();
+    EXPECT_EQ(god->target.Get(), &hero) << "a fresh press lifts again";
+}
+
+TEST_P(UnderAWindow, AUnitInTheHandGoesBackDown) {
+    god->distanceFromPointerToTargetInPercent = 0;
+    Character& hero = Hero({0, 0, -6});
+    PointerDown(PixelOf({0, 1, -6}));
+    world.Step();
+    ASSERT_EQ(god->target.Get(), &hero);
+    const Vector3 hangOver = GetParam().carriedOverGround ? Vector3(3, 0, -9) : Vector3(0, 0, 8);
+    PointerMove(PixelOf(hangOver));
+    world.Step();
+    ASSERT_EQ(god->CanDropHere(), GetParam().carriedOverGround);
+    const Vector3 expected = GetParam().carriedOverGround ? *god->DropPoint() : Vector3(0, 0, -6);
+
+    Open();
+    world.Step();
+    EXPECT_EQ(god->target.Get(), nullptr);
+    EXPECT_EQ(hero.CurrentState(), UnitState::Idle);
+    EXPECT_FALSE(AimShown());
+    EXPECT_EQ(vfx->PlayCount(), 1u);
+    // The release, made on the window, drops nothing more; nor does the window going.
+    PointerUp(PixelOf({-5, 0, -2}));
+    world.Step();
+    Close();
+    for (int frame = 0; frame < 20; ++frame)
+        world.Step();
+    EXPECT_EQ(vfx->PlayCount(), 1u);
+    EXPECT_LT(std::hypot(hero.Position().x - expected.x, hero.Position().z - expected.z), 0.3f)
+        << "at " << ::testing::PrintToString(hero.Position()) << ", expected near "
+        << ::testing::PrintToString(expected);
+    EXPECT_NEAR(hero.Position().y, expected.y, 0.15f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, UnderAWindow,
+                         ::testing::Values(WindowCase{"ResultWindowOverGround", Window::Result, true},
+                                           WindowCase{"ResultWindowOverNoGround", Window::Result, false},
+                                           WindowCase{"PauseMenuOverGround", Window::PauseMenu, true},
+                                           WindowCase{"PauseMenuOverNoGround", Window::PauseMenu, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace game_test
