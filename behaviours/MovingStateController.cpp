@@ -1,5 +1,7 @@
 #include "behaviours/MovingStateController.h"
 
+#include <limits>
+
 #include "behaviours/ApproachPoint.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -15,7 +17,10 @@ MovingStateController::MovingStateController(Character& unit) : owner(unit) {}
 void MovingStateController::OnEntered(std::shared_ptr<Tessark::StateMachine::EnterDataBase>) {
     nextCheck_ = 0;
     approaching_ = false;
+    makingRoom_ = false;
     stuckReplans_ = 0;
+    heldChecks_ = 0;
+    lastDistance_ = std::numeric_limits<float>::infinity();
     if (Character* unit = owner.Get())
         lookingForReachRoutine = unit->StartRoutine(LookingForTargetReach());
 }
@@ -26,6 +31,7 @@ std::shared_ptr<Tessark::StateMachine::ExitDataBase> MovingStateController::OnEx
     if (Character* unit = owner.Get())
         RestoreStoppingDistance(*unit);
     approaching_ = false;
+    makingRoom_ = false;
     return nullptr;
 }
 
@@ -54,9 +60,11 @@ bool MovingStateController::KeepApproach(Character& unit) {
     const Vector3 there = target->transform().position();
     if (approaching_) {
         const bool targetMoved = platform::math::Distance(there, plannedTargetAt_) > kReplanDistance;
-        if (!targetMoved && now < nextCheck_)
+        // At the point and still out of range: it was a step round others; look on from there.
+        const bool arrived = makingRoom_ && agent->RemainingDistance() <= kApproachStoppingDistance + 0.05f;
+        if (!targetMoved && !arrived && now < nextCheck_)
             return true;
-        if (!targetMoved) {
+        if (!targetMoved && !makingRoom_) {
             // Standing short of the point (others in the way, or it could not be reached after
             // all) for several re-plans in a row: give up rather than wait for ever.
             const bool moved = platform::math::Distance(unit.Position(), plannedFrom_) > 0.2f;
@@ -71,22 +79,59 @@ bool MovingStateController::KeepApproach(Character& unit) {
     }
 
     if (agent->CalculatePath(there, path_) == platform::NavPathStatus::Complete) {
+        // Others standing between the unit and its target stop it short of its range: the
+        // crowd only steers round them close by and the unit pushes against their backs. It
+        // takes a free place within range of the target instead, looked for again at each
+        // re-plan (and on reaching a step round others), until it is in range.
+        if (makingRoom_ || Held(unit, there)) {
+            if (const std::optional<Vector3> spot =
+                    approach::FindApproachPoint(unit, *target, approach::Among::Others)) {
+                makingRoom_ = true;
+                PlanTowards(unit, *spot, there, now);
+                return true;
+            }
+        }
         if (redirectedFor_.Get() == target)
             Follow(unit, *target);
         approaching_ = false;
+        makingRoom_ = false;
         nextCheck_ = now + kPathCheckInterval;
         return true;
     }
+    makingRoom_ = false;
     const std::optional<Vector3> point = approach::FindApproachPoint(unit, *target);
     if (!point) {
         GiveUp(unit, *target);
         return false;
     }
-    HeadFor(unit, *point);
+    PlanTowards(unit, *point, there, now);
+    return true;
+}
+
+bool MovingStateController::Held(Character& unit, const Vector3& there) {
+    // Measured once a path check: no nearer by a stride's fraction, walking well below its speed,
+    // while the target stands (a chase of a target as fast as the unit is not held). Only a unit
+    // the hand put down lately counts: heroes dropped on one spot walk at their target in a file,
+    // while the units of a level keep the spacing it gives them and their fights stay as they are.
+    const float distance = platform::math::Distance(unit.Position(), there);
+    const float speed = platform::math::Length(unit.Agent->Velocity());
+    const bool targetStands = platform::math::Distance(there, lastTargetAt_) < kHeldProgress;
+    const std::optional<float> putDown = unit.PutDownAt();
+    const bool justPutDown = putDown && platform::Time::time() - *putDown <= kAfterPutDown;
+    const bool held = justPutDown && distance > lastDistance_ - kHeldProgress &&
+                      speed < unit.moveSpeed * 0.5f && targetStands;
+    lastDistance_ = distance;
+    lastTargetAt_ = there;
+    heldChecks_ = held ? heldChecks_ + 1 : 0;
+    return heldChecks_ >= kHeldChecks;
+}
+
+void MovingStateController::PlanTowards(Character& unit, const Vector3& point, const Vector3& there,
+                                        float now) {
+    HeadFor(unit, point);
     plannedTargetAt_ = there;
     plannedFrom_ = unit.Position();
     nextCheck_ = now + kApproachReplanInterval;
-    return true;
 }
 
 void MovingStateController::HeadFor(Character& unit, const Vector3& point) {
@@ -119,6 +164,7 @@ void MovingStateController::RestoreStoppingDistance(Character& unit) {
 void MovingStateController::GiveUp(Character& unit, IAttackable& target) {
     RestoreStoppingDistance(unit);
     approaching_ = false;
+    makingRoom_ = false;
     redirectedFor_ = nullptr;
     if (BaseIdleStateController* idle = unit.idleState.Get())
         idle->LeaveOut(target);

@@ -7,7 +7,9 @@
 // watch then heads the unit for the nearest point it can walk to from which it can attack (see
 // ApproachPoint.h), and gives the target up (TargetUnreachable, back to Idle) when there is none,
 // or when it stays stuck short of that point; it then stops where it stands. A target given up is
-// left out of the unit's searches until it moves or the unit is carried.
+// left out of the unit's searches until it moves or the unit is carried. A unit just put down by
+// the hand and held up by others standing in front of a target it can walk to takes a free place
+// within range of it the same way (never giving that target up).
 
 #include <memory>
 
@@ -32,6 +34,13 @@ public:
     static constexpr int kStuckReplans = 3;
     // The stopping distance while heading for an approach point: the point itself is the goal.
     static constexpr float kApproachStoppingDistance = 0.1f;
+    // A unit put down by the hand within kAfterPutDown, following a target it can walk to, counts
+    // as held up by others when, for this many path checks in a row, it came no nearer than this
+    // and walked at under half its speed while the target stood.
+    static constexpr int kHeldChecks = 4;
+    static constexpr float kHeldProgress = 0.1f;
+    // Only a unit the hand put down this recently looks for a place of its own when held.
+    static constexpr float kAfterPutDown = 8.0f;
 
     explicit MovingStateController(Character& owner);
 
@@ -52,6 +61,11 @@ private:
     // One frame of the partial-path handling; false when the target was given up (the unit has
     // left Moving).
     bool KeepApproach(Character& unit);
+    // Whether the unit has been held up short of a target it can walk to (measured at each path
+    // check).
+    bool Held(Character& unit, const platform::Vector3& there);
+    void PlanTowards(Character& unit, const platform::Vector3& point, const platform::Vector3& there,
+                     float now);
     void HeadFor(Character& unit, const platform::Vector3& point);
     void Follow(Character& unit, IAttackable& target);
     void RestoreStoppingDistance(Character& unit);
@@ -60,6 +74,12 @@ private:
     platform::NavPath path_;
     float nextCheck_ = 0;
     bool approaching_ = false;
+    // The point headed for is a free place round a target others stand in front of, not the
+    // approach to a target no path reaches: it is never a reason to give the target up.
+    bool makingRoom_ = false;
+    int heldChecks_ = 0;
+    float lastDistance_ = 0;
+    platform::Vector3 lastTargetAt_{0};
     // The navigator heads for a point picked for this target, not after the target itself; kept
     // across stays in Moving (Attack does not touch the navigator).
     platform::Ref<IAttackable> redirectedFor_;

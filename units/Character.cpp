@@ -264,6 +264,7 @@ void Character::Lift() {
 
 void Character::PutDown() {
     isAlive_ = true;
+    putDownAt_ = platform::Time::time();
     if (platform::NavigationAgent* agent = Agent.Get())
         agent->SetEnabled(true);
     if (defaultScale)

@@ -76,6 +76,8 @@ public:
     TakeDamageEventList TakeDamageEvent;
     bool isInited = false;
     std::optional<platform::Vector3> defaultScale;
+    // Game time the hand last put the unit down (it left Flying); none before it ever was.
+    std::optional<float> PutDownAt() const { return putDownAt_; }
 
     // --- IAttackable ---
     float Health() const override { return health_; }
@@ -129,6 +131,7 @@ private:
 
     float health_ = 100.0f;
     bool isAlive_ = true;
+    std::optional<float> putDownAt_;
     // Controllers made by the unit itself for Moving and Hostage.
     std::unique_ptr<Tessark::StateMachine::IStateController> movingController_;
     std::unique_ptr<Tessark::StateMachine::IStateController> hostageController_;
