@@ -117,15 +117,20 @@ var LibrarySkyhandNavigation = {
       SkyNav.freeHandles.push(handle);
     },
 
-    // Vectors: copied from this side's memory into the scratch block at `slot` (16 bytes each).
+    // Vectors: copied from this side's memory into the scratch block at `slot` (16 bytes each),
+    // as bits.
     vec: function(pointer, slot) {
-      var R = SkyNav.R, at = SkyNav.scratch + 16 * slot;
-      R.HEAPF32.set(HEAPF32.subarray(pointer >> 2, (pointer >> 2) + 3), at >> 2);
+      var u = SkyNav.R.HEAPU32, at = SkyNav.scratch + 16 * slot, to = at >> 2, from = pointer >> 2;
+      u[to] = HEAPU32[from];
+      u[to + 1] = HEAPU32[from + 1];
+      u[to + 2] = HEAPU32[from + 2];
       return at;
     },
     vecBack: function(slot, pointer) {
-      var at = (SkyNav.scratch + 16 * slot) >> 2;
-      HEAPF32.set(SkyNav.R.HEAPF32.subarray(at, at + 3), pointer >> 2);
+      var u = SkyNav.R.HEAPU32, from = (SkyNav.scratch + 16 * slot) >> 2, to = pointer >> 2;
+      HEAPU32[to] = u[from];
+      HEAPU32[to + 1] = u[from + 1];
+      HEAPU32[to + 2] = u[from + 2];
     },
     slot: function(slot) { return SkyNav.scratch + 16 * slot; },
 

@@ -25,6 +25,14 @@ add_custom_target(skyhand_web_navigation_npm DEPENDS ${SKYHAND_NAVIGATION_MODULE
 
 configure_file(${_web_navigation_dir}/LoadNavigationModule.js.in ${_web_navigation_npm}/LoadNavigationModule.js @ONLY)
 
+# Detour for code that reads a tile's layout (the bake checks' tests): the stand-in headers, whose
+# calls the navigation library answers through the module.
+if(NOT TARGET RecastNavigation::Detour)
+  add_library(RecastNavigation::Detour INTERFACE IMPORTED GLOBAL)
+  set_target_properties(RecastNavigation::Detour PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES ${_web_navigation_dir}/detour)
+endif()
+
 # skyhand_web_navigation_module(<target>): <target> is the navigation library; every program
 # linking it gets the JS library of its calls and the loader that brings the module in first.
 function(skyhand_web_navigation_module target)
