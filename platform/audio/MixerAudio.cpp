@@ -7,6 +7,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "platform/audio/EffectMix.h"
 #include "platform/log/Log.h"
 
 #if SKYHAND_HAS_ALSA
@@ -29,15 +30,21 @@ void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 }  // namespace
 
+// The final mix, on the mixer's thread: the limiter gives back the headroom every voice was
+// mixed with and keeps the peaks under the ceiling; then the tap, if any, hears it.
 struct MixerAudio::Tap {
     std::mutex mutex;
     MixTap receive;
+    PeakLimiter limiter{1.0f / EffectMix::kHeadroom, kSampleRate};
 
     static void OnMix(void* self, Uint8* stream, int bytes) {
         Tap& tap = *static_cast<Tap*>(self);
+        const std::span<std::int16_t> samples{reinterpret_cast<std::int16_t*>(stream),
+                                              static_cast<std::size_t>(bytes) / 2};
         std::lock_guard lock(tap.mutex);
+        tap.limiter.Process(samples);
         if (tap.receive)
-            tap.receive({reinterpret_cast<const std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 2});
+            tap.receive(samples);
     }
 };
 
@@ -101,12 +108,25 @@ void MixerAudio::Play(std::string_view sound) {
     Mix_Chunk* chunk = Effect(sound);
     if (chunk == nullptr)
         return;
+    const double now = static_cast<double>(SDL_GetTicks()) / 1000.0;
+    const bool wasDucking = mix_.Ducking(now);
+    const float gain = mix_.StartVoice(sound, now);
+    if (sound == EffectMix::kBlast) {
+        // Everything already sounding steps back for the blast.
+        Mix_Volume(-1, MixerVolume(volume_ * EffectMix::kHeadroom * EffectMix::kDuckGain));
+    } else if (ducked_ && !wasDucking) {
+        Mix_Volume(-1, MixerVolume(volume_ * EffectMix::kHeadroom));  // the blast has passed
+        ducked_ = false;
+    }
     int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel < 0) {
         // Every channel busy: the oldest effect makes way for the new one.
         Mix_HaltChannel(Mix_GroupOldest(-1));
         channel = Mix_PlayChannel(-1, chunk, 0);
     }
+    if (channel >= 0)
+        Mix_Volume(channel, MixerVolume(volume_ * EffectMix::kHeadroom * gain));
+    ducked_ = ducked_ || sound == EffectMix::kBlast;
     lastChannel_ = channel;
 }
 
@@ -144,9 +164,12 @@ void MixerAudio::SetMuted(bool muted) {
 }
 
 void MixerAudio::ApplyVolume() {
+    // Every voice and the music go into the mix with the same headroom, which the limiter gives
+    // back on the final mix.
     const float effects = muted_ ? 0.0f : volume_;
-    Mix_Volume(-1, MixerVolume(effects));
-    Mix_VolumeMusic(MixerVolume(effects * kMusicShare));
+    Mix_Volume(-1, MixerVolume(effects * EffectMix::kHeadroom));
+    Mix_VolumeMusic(MixerVolume(effects * kMusicShare * EffectMix::kHeadroom));
+    ducked_ = false;
 }
 
 bool MixerAudio::IsPlaying() const {

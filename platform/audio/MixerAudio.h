@@ -1,7 +1,8 @@
 #pragma once
 // The sound device through SDL_mixer: effects are WAV files and the music an Ogg Vorbis file of
 // the sounds folder, loaded on first use and kept. Sixteen effects can sound at once; a new one
-// beyond that takes the channel of the oldest.
+// beyond that takes the channel of the oldest. They are mixed as EffectMix says: with headroom,
+// a blast ducking the rest, and a limiter on the final mix, so nothing clips.
 //
 // Open returns none when the machine has no sound device (or SDL cannot start its audio); the
 // caller then keeps the silent output. One MixerAudio at a time per process.
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "platform/audio/Audio.h"
+#include "platform/audio/EffectMix.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -60,6 +62,8 @@ private:
     float volume_ = 1;
     bool muted_ = false;
     int lastChannel_ = -1;
+    EffectMix mix_;
+    bool ducked_ = false;  // channels turned down for a blast, until the next effect after it
     struct Tap;
     std::unique_ptr<Tap> tap_;
 };

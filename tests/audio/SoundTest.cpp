@@ -112,6 +112,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Played{"Button", effects::kButtonSound}),
     [](const auto& test) { return std::string(test.param.what); });
 
+// The loudest moment of a battle through the real mixer: a blast among hits, an arrow and a
+// death, all at once at full volume, and the music under them. Nothing reaches full scale.
+TEST_F(Sound, ABlastAmongHitsAtFullVolumeDoesNotClip) {
+    mixer_->SetVolume(1);
+    mixer_->PlayMusic("music");
+    for (const char* name : {"sword_hit", "sword_hit", "arrow_hit", "unit_death", "explosion", "sword_hit",
+                             "bow_shot", "drop"})
+        mixer_->Play(name);
+    WaitForMix(0.6);
+    const int peak = mix_.Peak();
+    EXPECT_GT(peak, 8000);
+    EXPECT_LT(peak, 32767) << "the blast's moment clips";
+}
+
 TEST_F(Sound, MutedPlaysNothingAndUnmutingSoundsAgain) {
     mixer_->SetVolume(1);
     mixer_->SetMuted(true);
