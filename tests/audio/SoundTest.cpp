@@ -117,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Sound, ABlastAmongHitsAtFullVolumeDoesNotClip) {
     mixer_->SetVolume(1);
     mixer_->PlayMusic("music");
-    for (const char* name : {"sword_hit", "sword_hit", "arrow_hit", "unit_death", "explosion", "sword_hit",
-                             "bow_shot", "drop"})
+    for (const char* name :
+         {"sword_hit", "sword_hit", "arrow_hit", "unit_death", "explosion", "sword_hit", "bow_shot", "drop"})
         mixer_->Play(name);
     WaitForMix(0.6);
     const int peak = mix_.Peak();
