@@ -24,6 +24,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
+#include "tests/support/TestContext.h"
 #include "tests/support/UnitKit.h"
 #include "units/BattleEvents.h"
 #include "units/Character.h"
@@ -52,10 +53,7 @@ inline constexpr UnitSpec kKamikazeEnemy{true, Search::Melee, Strike::Kamikaze};
 inline constexpr const char* kHostageMaterial = "Assets/Materials/Hostage.mat";
 inline constexpr const char* kHeroMaterial = "Assets/Materials/Hero.mat";
 
-struct BehaviourFixture : ::testing::Test {
-    CaptureLogSink log;
-    ScopedLogSink logScope{log};
-    World world;
+struct BehaviourFixture : ::testing::Test, test_support::TestContext {
     Scene& scene = world.CreateScene("Battlefield");
 
     void SetUp() override {

@@ -1,6 +1,5 @@
 #include "tests/e2e/E2eGame.h"
 
-#include <atomic>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -14,19 +13,6 @@
 #include "platform/ui/ButtonPresses.h"
 
 namespace e2e {
-
-TempDataDir::TempDataDir() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("skyhand-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-}
-
-TempDataDir::~TempDataDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 std::filesystem::path WinningScript(int level) {
     return std::filesystem::path("tests/e2e/scripts") / ("Level_" + std::to_string(level) + ".pointer");

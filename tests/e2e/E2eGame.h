@@ -13,23 +13,18 @@
 
 #include "app/GameSession.h"
 #include "app/Playthrough.h"
+#include "app/ScratchDataDir.h"
 #include "game/GameRoot.h"
 #include "platform/input/PointerScript.h"
 #include "units/Character.h"
 
 namespace e2e {
 
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class TempDataDir {
+// A fresh folder under the system's temporary folder, removed with everything in it at the end:
+// the same scratch data folder every headless session of the game uses.
+class TempDataDir : public app::ScratchDataDir {
 public:
-    TempDataDir();
-    ~TempDataDir();
-    TempDataDir(const TempDataDir&) = delete;
-    TempDataDir& operator=(const TempDataDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+    TempDataDir() : app::ScratchDataDir("e2e") {}
 };
 
 // The pointer script that wins level `level`.

@@ -38,6 +38,7 @@
 #include "platform/scenes/SceneLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
+#include "tests/support/TestContext.h"
 #include "tests/support/UnitKit.h"
 #include "ui/RegisterScreens.h"
 #include "units/Character.h"
@@ -94,15 +95,12 @@ inline std::vector<StepData> Steps(int count) {
     return steps;
 }
 
-struct GameFixture : ::testing::Test {
+struct GameFixture : ::testing::Test, test_support::TestContext {
     static constexpr float kDelayBeforeWinScreen = 1.0f;
 
-    CaptureLogSink log;
-    ScopedLogSink logScope{log};
     std::shared_ptr<LevelsSettings> catalogue = std::make_shared<LevelsSettings>();
     std::shared_ptr<GameSettings> settings = std::make_shared<GameSettings>();
     ComponentRegistry registry;
-    World world;
     std::unique_ptr<SceneLoader> loader = std::make_unique<SceneLoader>(world, registry, GameFixtureRoot());
     Scene& mainScene = world.CreateScene("Main");
     Scene& levelScene = world.CreateScene("Level_1");

@@ -18,6 +18,7 @@
 #include "platform/physics/components/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
+#include "tests/support/TestContext.h"
 #include "tests/support/UnitKit.h"
 #include "units/Character.h"
 #include "units/CharacterNavigator.h"
@@ -53,10 +54,7 @@ public:
     std::shared_ptr<Tessark::StateMachine::ExitDataBase> OnExited() override { return nullptr; }
 };
 
-struct UnitFixture : ::testing::Test {
-    CaptureLogSink log;
-    ScopedLogSink logScope{log};
-    World world;
+struct UnitFixture : ::testing::Test, test_support::TestContext {
     Scene& scene = world.CreateScene("Battlefield");
 
     void SetUp() override {
