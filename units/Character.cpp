@@ -158,6 +158,7 @@ void Character::Init() {
         return;
     isInited = true;
     ApplyStats();
+    unit_presentation::PrepareDeathFade(*this);
     BuildMachine();
     Fire(IsHostage ? UnitTrigger::HostageRequest : UnitTrigger::Init);
     StartRoutine(CheckIsTargetAlive());

@@ -29,8 +29,15 @@ void SetBodyColor(Character& unit, const platform::Color& color) {
 }
 
 void SetBodyMaterial(Character& unit, std::string_view materialPath) {
-    if (platform::MeshRenderer* body = unit.MeshRenderer.Get())
+    if (platform::MeshRenderer* body = unit.MeshRenderer.Get()) {
         body->SetMaterial(materialPath);
+        body->material();  // the death fade's own copy, made now rather than in the fight
+    }
+}
+
+void PrepareDeathFade(Character& unit) {
+    if (platform::MeshRenderer* body = unit.MeshRenderer.Get())
+        body->material();
 }
 
 void SetAnimationTrigger(Character& unit, std::string_view name) {

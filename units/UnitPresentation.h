@@ -13,8 +13,12 @@ namespace unit_presentation {
 // "_BaseColor" of the body renderer's own material instance (white when the unit has none).
 platform::Color BodyColor(Character& unit);
 void SetBodyColor(Character& unit, const platform::Color& color);
-// Puts the body's normal material (DefaultMaterial) back, or another by project path.
+// Puts the body's normal material (DefaultMaterial) back, or another by project path, as a
+// copy of its own (the death fade's, made here rather than at the death).
 void SetBodyMaterial(Character& unit, std::string_view materialPath);
+// Gives the body its own copy of its material, which the death fade colours, when the unit
+// wakes: a death in a fight then allocates nothing.
+void PrepareDeathFade(Character& unit);
 
 void SetAnimationTrigger(Character& unit, std::string_view name);
 void SetAnimationFloat(Character& unit, std::string_view name, float value);

@@ -122,8 +122,15 @@ TEST_F(UnitFixture, RefusedTriggersWriteTheMachineLineAndChangeNothing) {
 TEST_F(UnitFixture, DeathStopsTheUnitHidesItsCollidersAndFadesItsOwnMaterial) {
     Character& unit = MakeUnit("hero", {0, 0, 0});
     Character& other = MakeUnit("other", {2, 0, 0});
+    // Wearing a shared material, as a unit from its template does.
+    auto shared = std::make_shared<Material>("Hero", "Lit");
+    shared->SetColor("_BaseColor", unit.MeshRenderer->GetColor("_BaseColor"));
+    unit.MeshRenderer->SetMaterial(shared);
     unit.Init();
     world.Step();  // so the frame of death has a delta time
+    // The fade's own copy of the material is made when the unit wakes, not in the fight.
+    ASSERT_TRUE(unit.MeshRenderer->HasOwnMaterial());
+    const Material* woken = unit.MeshRenderer->sharedMaterial();
     unit.Hit(1000, &other);
     EXPECT_EQ(unit.Animator->TriggerCount("Die"), 1u);
     EXPECT_FALSE(unit.Agent->enabled());
@@ -133,6 +140,7 @@ TEST_F(UnitFixture, DeathStopsTheUnitHidesItsCollidersAndFadesItsOwnMaterial) {
     EXPECT_NE(first, (Color{0.2f, 0.4f, 1, 1}));  // the first step lands in the frame of death
     world.StepFrames(600);
     EXPECT_EQ(unit.MeshRenderer->GetColor("_BaseColor"), unit_settings::General().DeathColor);
+    EXPECT_EQ(unit.MeshRenderer->sharedMaterial(), woken) << "the death made another copy";
     // The other unit's material is its own.
     EXPECT_EQ(other.MeshRenderer->GetColor("_BaseColor"), (Color{0.2f, 0.4f, 1, 1}));
 }
