@@ -143,7 +143,8 @@ Vector3 LaunchPointAt(const Vector3& feet, const Vector3& launchOffset, const Ve
     return feet + platform::math::Rotate(platform::math::LookRotation(facing), launchOffset);
 }
 
-std::optional<Vector3> FindApproachPoint(const Character& unit, const IAttackable& target, Among among) {
+std::optional<Vector3> FindApproachPoint(const Character& unit, const IAttackable& target, Among among,
+                                         bool withoutJumping) {
     const float reach = unit.attackRange - kRangeSlack;
     if (!(reach > 0))
         return std::nullopt;
@@ -165,7 +166,7 @@ std::optional<Vector3> FindApproachPoint(const Character& unit, const IAttackabl
     const auto& nav = platform::NavigationSystem::Of(unit.world()).navWorld();
     const std::vector<Taken> taken = among == Among::Others ? TakenPlaces(unit) : std::vector<Taken>{};
     std::optional<Vector3> behindOthers;
-    for (const auto& sample : nav.ReachableSamples(from, there, reach, spacing)) {
+    for (const auto& sample : nav.ReachableSamples(from, there, reach, spacing, 4, !withoutJumping)) {
         if (platform::math::Distance(sample.point, there) > reach)
             continue;
         if (!IsFree(sample.point, taken))

@@ -28,9 +28,10 @@ enum class Among { Nobody, Others };
 // that no other living unit (the target included) stands on, so several units sent at one target
 // each get a place of their own (none when every place is taken); and when others stand in the
 // straight way to every free place, the point returned is a step beside the first of them, to go
-// round it, and the next look finds the place.
+// round it, and the next look finds the place. With `withoutJumping`, only points the unit reaches
+// without jumping down from where it stands.
 std::optional<platform::Vector3> FindApproachPoint(const Character& unit, const IAttackable& target,
-                                                   Among among = Among::Nobody);
+                                                   Among among = Among::Nobody, bool withoutJumping = false);
 
 // Where a launch point `launchOffset` from the feet (in the unit's own frame: x right, y up, z
 // ahead) stands when the unit stands at `feet` facing `aim` across, as it does when it shoots.

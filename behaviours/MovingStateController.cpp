@@ -78,7 +78,18 @@ bool MovingStateController::KeepApproach(Character& unit) {
         return true;
     }
 
-    if (agent->CalculatePath(there, path_) == platform::NavPathStatus::Complete) {
+    const bool complete = agent->CalculatePath(there, path_) == platform::NavPathStatus::Complete;
+    // A shooter up on a top stays there while it can shoot its target from somewhere on it, and
+    // gives the target up when it cannot; it gets down only once it has nothing to do up there
+    // (the idle search's way down).
+    const bool staysUp = complete && path_.jumps > 0 && approach::Shoots(unit);
+    const std::optional<Vector3> pointUp =
+        staysUp ? approach::FindApproachPoint(unit, *target, approach::Among::Nobody, true) : std::nullopt;
+    if (staysUp && !pointUp) {
+        GiveUp(unit, *target);
+        return false;
+    }
+    if (complete && !pointUp) {
         // Others standing between the unit and its target stop it short of its range: the
         // crowd only steers round them close by and the unit pushes against their backs. It
         // takes a free place within range of the target instead, looked for again at each
@@ -99,7 +110,7 @@ bool MovingStateController::KeepApproach(Character& unit) {
         return true;
     }
     makingRoom_ = false;
-    const std::optional<Vector3> point = approach::FindApproachPoint(unit, *target);
+    const std::optional<Vector3> point = pointUp ? pointUp : approach::FindApproachPoint(unit, *target);
     if (!point) {
         GiveUp(unit, *target);
         return false;

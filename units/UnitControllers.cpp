@@ -1,8 +1,11 @@
 #include "units/UnitControllers.h"
 
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/navigation/components/NavigationAgent.h"
+#include "platform/navigation/components/NavigationSystem.h"
 #include "units/Character.h"
+#include "units/CharacterNavigator.h"
 
 void BaseIdleStateController::SetOwner(Character* unit) {
     owner_ = unit;
@@ -32,6 +35,7 @@ void SearchingIdleStateController::OnEntered(std::shared_ptr<Tessark::StateMachi
 
 std::shared_ptr<Tessark::StateMachine::ExitDataBase> SearchingIdleStateController::OnExited() {
     BaseIdleStateController::OnExited();
+    EndGettingDown();
     if (lookingForTargetRoutine)
         world().routines().Stop(lookingForTargetRoutine);
     // The record handed out last time is filled in again when nobody kept it (the transition
@@ -83,6 +87,7 @@ bool BaseIdleStateController::IsLeftOut(const IAttackable& candidate) {
 
 platform::Routine BaseIdleStateController::SearchUntilFound(float interval) {
     const platform::Ref<BaseIdleStateController> self(this);
+    const float getDownAt = platform::Time::time() + kGetDownAfter;
     while (true) {
         Character* unit = owner();
         if (unit == nullptr)
@@ -93,6 +98,8 @@ platform::Routine BaseIdleStateController::SearchUntilFound(float interval) {
             unit->Fire(UnitTrigger::TargetFound);
             co_return;
         }
+        if (gettingDown_ || platform::Time::time() >= getDownAt)
+            GetDownFromTop(*unit);
         co_await platform::WaitSeconds{interval};
         if (!self)
             co_return;
@@ -102,4 +109,37 @@ platform::Routine BaseIdleStateController::SearchUntilFound(float interval) {
 AttackKind AttackKindOf(const Character& unit) {
     const BaseAttackStateController* attack = unit.attackState.Get();
     return attack != nullptr ? attack->kind() : AttackKind::Melee;
+}
+
+void BaseIdleStateController::GetDownFromTop(Character& unit) {
+    platform::NavigationAgent* agent = unit.Agent.Get();
+    CharacterNavigator* navigator = unit.Navigator.Get();
+    if (agent == nullptr || navigator == nullptr)
+        return;
+    const platform::NavWorld& nav = platform::NavigationSystem::Of(world()).navWorld();
+    if (gettingDown_) {
+        // Down once it stands a climb below where it jumped from, or when it got nowhere.
+        const bool down = unit.Position().y < jumpFromHeight_ - 0.5f && !nav.Jumping(agent->Handle());
+        if (down || agent->RemainingDistance() <= kGetDownStoppingDistance)
+            EndGettingDown();
+        return;
+    }
+    const std::optional<platform::NavWorld::Jump> way = nav.WayDown(unit.Position());
+    if (!way)
+        return;
+    gettingDown_ = true;
+    savedStoppingDistance_ = agent->StoppingDistance();
+    jumpFromHeight_ = way->from.y;
+    agent->SetStoppingDistance(kGetDownStoppingDistance);
+    navigator->SetDestination(way->to);
+}
+
+void BaseIdleStateController::EndGettingDown() {
+    if (!gettingDown_)
+        return;
+    gettingDown_ = false;
+    if (Character* unit = owner()) {
+        if (platform::NavigationAgent* agent = unit->Agent.Get())
+            agent->SetStoppingDistance(savedStoppingDistance_);
+    }
 }

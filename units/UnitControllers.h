@@ -47,10 +47,22 @@ public:
     // The unit was lifted: wherever it is put down, every target is worth a look again.
     void ForgetLeftOut() { leftOut_.clear(); }
 
+    // A unit on a top it cannot walk down from (a plateau, a ledge, a shelf) that has found
+    // nothing to do for this long jumps down to the floor below, by the nearest jump of the
+    // top's edges, and looks again from there. A unit with a target never does: an archer up there
+    // that sees its target in range shoots from where it stands.
+    static constexpr float kGetDownAfter = 2.0f;
+    // While getting down the unit stops this close to the landing point, not short of the jump.
+    static constexpr float kGetDownStoppingDistance = 0.1f;
+    bool GettingDown() const { return gettingDown_; }
+
 protected:
     // The search routine: a pass at once, then one every `interval` seconds of game time, until a
-    // pass finds a target, which becomes `target` before TargetFound is fired.
+    // pass finds a target, which becomes `target` before TargetFound is fired. Between passes a
+    // unit that found nothing for kGetDownAfter gets down from the top it stands on.
     platform::Routine SearchUntilFound(float interval);
+    // Puts back the stopping distance lowered for getting down (leaving Idle does).
+    void EndGettingDown();
 
 private:
     // A hit while Idle turns the unit to its attacker when a complete path leads there.
@@ -61,9 +73,15 @@ private:
         platform::Vector3 targetAt;
     };
 
+    // Starts getting down when the unit stands on a top; ends it once it is down.
+    void GetDownFromTop(Character& unit);
+
     platform::Ref<Character> owner_;
     unsigned long long damageSubscription_ = 0;
     std::vector<LeftOut> leftOut_;
+    bool gettingDown_ = false;
+    float savedStoppingDistance_ = 0;
+    float jumpFromHeight_ = 0;
 };
 
 // The base of the idles that search for a target (melee and ranged): entering Idle subscribes the

@@ -21,6 +21,14 @@ public:
     // True when the input had no walkable floor: nothing can stand or walk on this mesh.
     bool Empty() const { return detour_ == nullptr; }
     int PolygonCount() const { return polygonCount_; }
+    // The one-way jump-down links from the edges of tops to the floor below (Detour's off-mesh
+    // connections), each with its start and end.
+    int JumpCount() const;
+    struct Jump {
+        Vector3 from;
+        Vector3 to;
+    };
+    Jump JumpAt(int index) const;
     const NavMeshConfig& Config() const { return config_; }
     // The bounds of the input geometry (the mesh lies inside them).
     const Vector3& BoundsMin() const { return boundsMin_; }

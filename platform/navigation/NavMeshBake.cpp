@@ -18,7 +18,8 @@ namespace platform {
 namespace {
 
 // Raise whenever NavMeshBuilder makes a different mesh from the same geometry and settings.
-constexpr std::uint32_t kBuildVersion = 1;
+// 2: jump-down links from the edges of every top.
+constexpr std::uint32_t kBuildVersion = 2;
 // 2: the header carries a checksum of itself and the tile.
 constexpr std::uint32_t kFormatVersion = 2;
 constexpr char kMagic[8] = {'S', 'K', 'Y', 'N', 'A', 'V', 'M', 'S'};

@@ -19,10 +19,13 @@ struct NavPath {
     NavPathStatus status = NavPathStatus::Invalid;
     // From the start (put on the mesh) to the end, one point at each turn; empty when Invalid.
     std::vector<Vector3> corners;
+    // How many jumps down from a top the path takes (one-way links from a top's edge to the floor).
+    int jumps = 0;
 
     void Clear() {
         status = NavPathStatus::Invalid;
         corners.clear();
+        jumps = 0;
     }
 };
 

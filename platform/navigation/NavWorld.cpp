@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "platform/log/Log.h"
 #include "platform/navigation/NavMeshBuilder.h"
+#include "platform/navigation/detail/JumpLinks.h"
 #include "platform/navigation/detail/NavWorldImpl.h"
 
 namespace platform {
@@ -124,6 +126,17 @@ NavPathStatus NavWorld::CalculatePath(const NavPathStart& from, const Vector3& t
     path.corners.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         path.corners.push_back(ToVector3(corners + 3 * i));
+    if (w.mesh->JumpCount() > 0) {
+        // One tile: a polygon's index is its reference past the tile's base.
+        const dtMeshTile* tile = static_cast<const dtNavMesh*>(w.mesh->Detour())->getTile(0);
+        const dtPolyRef base = w.mesh->Detour()->getPolyRefBase(tile);
+        for (int i = 0; i < plan.count; ++i) {
+            const dtPolyRef index = w.polys[static_cast<std::size_t>(i)] - base;
+            if (index < static_cast<dtPolyRef>(tile->header->polyCount) &&
+                (tile->polys[index].flags & nav_detail::kJumpFlag) != 0)
+                ++path.jumps;
+        }
+    }
     path.status = plan.partial || plan.truncated ? NavPathStatus::Partial : NavPathStatus::Complete;
     return path.status;
 }
@@ -157,7 +170,7 @@ std::optional<Vector3> NavWorld::NearestPointWithin(const Vector3& point, float 
 
 std::vector<NavWorld::ReachableSample> NavWorld::ReachableSamples(const Vector3& from, const Vector3& center,
                                                                   float radius, float spacing,
-                                                                  float heightRange) const {
+                                                                  float heightRange, bool jumps) const {
     const Impl& w = *impl_;
     std::vector<ReachableSample> samples;
     if (!w.Usable() || !math::IsFinite(from) || !math::IsFinite(center) || !(radius >= 0) ||
@@ -171,12 +184,16 @@ std::vector<NavWorld::ReachableSample> NavWorld::ReachableSamples(const Vector3&
 
     // Every polygon connected to the start within reach of the disc, with the cost of getting
     // there (Detour's search measures between polygon edge midpoints: a lower bound of the walk).
-    const int capacity = std::min(w.mesh->PolygonCount(), kQueryNodes);
+    // The jump links are polygons of their own to the search.
+    const int capacity = std::min(w.mesh->PolygonCount() + w.mesh->JumpCount(), kQueryNodes);
     std::vector<dtPolyRef> refs(static_cast<std::size_t>(capacity));
     std::vector<float> costs(static_cast<std::size_t>(capacity));
     int found = 0;
     const float reach = std::hypot(center.x - start.x, center.z - start.z) + radius + 1;
-    w.query->findPolysAroundCircle(startRef, Floats(start), reach, &w.filter, refs.data(), nullptr,
+    dtQueryFilter filter = w.filter;
+    if (!jumps)
+        filter.setExcludeFlags(nav_detail::kJumpFlag);
+    w.query->findPolysAroundCircle(startRef, Floats(start), reach, &filter, refs.data(), nullptr,
                                    costs.data(), &found, capacity);
     if (found <= 0)
         return samples;
@@ -208,6 +225,53 @@ std::vector<NavWorld::ReachableSample> NavWorld::ReachableSamples(const Vector3&
         return math::Distance(start, a.point) < math::Distance(start, b.point);
     });
     return samples;
+}
+
+std::optional<NavWorld::Jump> NavWorld::WayDown(const Vector3& from) const {
+    const Impl& w = *impl_;
+    if (!w.Usable() || w.mesh->JumpCount() == 0 || !math::IsFinite(from))
+        return std::nullopt;
+    const std::optional<NavPathStart> pathStart = PathStart(from);
+    if (!pathStart)
+        return std::nullopt;
+    // Every polygon it can walk to without jumping, with the cost of getting there.
+    dtQueryFilter walking = w.filter;
+    walking.setExcludeFlags(nav_detail::kJumpFlag);
+    const int capacity = std::min(w.mesh->PolygonCount() + w.mesh->JumpCount(), kQueryNodes);
+    std::vector<dtPolyRef> refs(static_cast<std::size_t>(capacity));
+    std::vector<float> costs(static_cast<std::size_t>(capacity));
+    int found = 0;
+    const float everywhere = math::Distance(w.mesh->BoundsMin(), w.mesh->BoundsMax()) + 1;
+    w.query->findPolysAroundCircle(static_cast<dtPolyRef>(pathStart->polygon), Floats(pathStart->point),
+                                   everywhere, &walking, refs.data(), nullptr, costs.data(), &found,
+                                   capacity);
+    std::unordered_map<dtPolyRef, float> reachable;
+    for (int i = 0; i < found; ++i)
+        reachable.emplace(refs[static_cast<std::size_t>(i)], costs[static_cast<std::size_t>(i)]);
+
+    // A link's first link (edge 0) leads to the polygon it starts on.
+    const dtNavMesh& detour = *w.mesh->Detour();
+    const dtMeshTile* tile = detour.getTile(0);
+    std::optional<Jump> best;
+    float bestCost = std::numeric_limits<float>::infinity();
+    for (int c = 0; c < tile->header->offMeshConCount; ++c) {
+        const dtOffMeshConnection& link = tile->offMeshCons[c];
+        const dtPoly& poly = tile->polys[link.poly];
+        for (unsigned int l = poly.firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
+            if (tile->links[l].edge != 0)
+                continue;
+            const auto entry = reachable.find(tile->links[l].ref);
+            if (entry == reachable.end())
+                continue;
+            const Vector3 start = nav_detail::ToVector3(&link.pos[0]);
+            const float cost = std::max(entry->second, math::Distance(pathStart->point, start));
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = Jump{start, nav_detail::ToVector3(&link.pos[3])};
+            }
+        }
+    }
+    return best;
 }
 
 }  // namespace platform

@@ -94,12 +94,23 @@ public:
     // when the polygons connect it to `from`. Each comes with `walking`, a lower bound of the
     // length of the walk there. Ordered by `walking`, then by distance from `from`. Empty without
     // a mesh near `from`. Costs one nearest-polygon query per grid point, so keep the disc small.
+    // With `jumps` false only points reached without jumping down from a top count.
     struct ReachableSample {
         Vector3 point;
         float walking = 0;
     };
     std::vector<ReachableSample> ReachableSamples(const Vector3& from, const Vector3& center, float radius,
-                                                  float spacing, float heightRange = 4) const;
+                                                  float spacing, float heightRange = 4,
+                                                  bool jumps = true) const;
+
+    // The jump down nearest to `from` that it can walk to without jumping (from a top, the
+    // nearest of its edges' links; the end of the one chosen is where the unit lands); none on
+    // the floor below every top, or without a mesh near `from`.
+    struct Jump {
+        Vector3 from;
+        Vector3 to;
+    };
+    std::optional<Jump> WayDown(const Vector3& from) const;
 
     // --- Agents -----------------------------------------------------------------------------
     // Every call takes a handle; a handle of a removed agent (or a default one) is harmless:
@@ -152,7 +163,16 @@ public:
     // True when the agent stands on the mesh and is moved by Update.
     bool IsOnNavMesh(NavAgentHandle agent) const;
 
-    Vector3 Position(NavAgentHandle agent) const;     // zero for a stale handle
+    Vector3 Position(NavAgentHandle agent) const;  // zero for a stale handle
+    // While the agent jumps down from a top (the crowd moves it along the straight line from the
+    // link's start on the top to its end on the floor), how high above that line the hop shown
+    // carries it: a throw that rises a little, clears the edge and falls to the floor, kHopRise
+    // times the drop (plus 4 kHopHeight) times u (1 - u) at the fraction u of the way across; 0
+    // at both ends and when it does not jump. For a drop of 2.5 it peaks some 0.8 above the top.
+    static constexpr float kHopRise = 3.0f;
+    static constexpr float kHopHeight = 0.1f;
+    float HopHeight(NavAgentHandle agent) const;
+    bool Jumping(NavAgentHandle agent) const;
     Vector3 Velocity(NavAgentHandle agent) const;     // zero when disabled or off the mesh
     Quaternion Rotation(NavAgentHandle agent) const;  // facing; identity for a stale handle
     void SetRotation(NavAgentHandle agent, const Quaternion& rotation);

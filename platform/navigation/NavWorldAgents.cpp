@@ -88,6 +88,7 @@ void NavWorld::Impl::RebuildCrowd(int capacity) {
             Detach(slots[i]);
     }
     crowd.reset();
+    staleJumps.clear();
     crowdCapacity = capacity;
     if (!Usable())
         return;
@@ -143,6 +144,13 @@ bool NavWorld::Impl::Attach(NavAgentSlot& slot) {
         RebuildCrowd(crowdCapacity * 2);
         return slot.crowdIndex >= 0;
     }
+    if (std::find(staleJumps.begin(), staleJumps.end(), index) != staleJumps.end()) {
+        // The place still holds the jump of an agent that left it in mid-air: a new crowd has none.
+        crowd->removeAgent(index);
+        slot.position = onMesh;
+        RebuildCrowd(crowdCapacity);
+        return slot.crowdIndex >= 0;
+    }
     slot.crowdIndex = index;
     slot.position = onMesh;
     slot.lastPosition = onMesh;
@@ -156,9 +164,15 @@ bool NavWorld::Impl::Attach(NavAgentSlot& slot) {
 }
 
 void NavWorld::Impl::Detach(NavAgentSlot& slot) {
+    slot.jumping = false;
     if (slot.crowdIndex < 0)
         return;
-    slot.position = ToVector3(crowd->getAgent(slot.crowdIndex)->npos);
+    const dtCrowdAgent* agent = crowd->getAgent(slot.crowdIndex);
+    slot.position = ToVector3(agent->npos);
+    // The crowd keeps a jump's animation with the agent's place, not the agent, and plays it on
+    // for whoever joins there next (it offers no way to stop it): that place is not used again.
+    if (agent->state == DT_CROWDAGENT_STATE_OFFMESH)
+        staleJumps.push_back(slot.crowdIndex);
     crowd->removeAgent(slot.crowdIndex);
     slot.crowdIndex = -1;
     slot.remainingKnown = false;
@@ -311,6 +325,7 @@ void NavWorld::Impl::Step(float dt) {
                 continue;
             agent = CrowdAgent(slot);
         }
+        TrackJump(slot, *agent);
         if (slot.motion == Motion::Moving) {
             const float stop = slot.params.stoppingDistance + kArrivalSlack;
             if (math::Distance(ToVector3(agent->npos), slot.pathEnd) <= stop && Remaining(slot) <= stop)
@@ -324,13 +339,33 @@ void NavWorld::Impl::Step(float dt) {
     }
 }
 
+void NavWorld::Impl::TrackJump(NavAgentSlot& slot, const dtCrowdAgent& agent) {
+    if (agent.state != DT_CROWDAGENT_STATE_OFFMESH) {
+        slot.jumping = false;
+        return;
+    }
+    if (slot.jumping)
+        return;
+    // Just over the edge: the corridor already starts where the link lands.
+    slot.jumping = true;
+    slot.jumpFrom = slot.lastPosition;
+    slot.jumpTo = ToVector3(agent.corridor.getPos());
+    const Vector3 across(slot.jumpTo.x - slot.jumpFrom.x, 0, slot.jumpTo.z - slot.jumpFrom.z);
+    if (math::Length(across) > kTurnSpeed)
+        slot.rotation = math::LookRotation(across);  // it jumps facing the way it goes
+}
+
 void NavWorld::Impl::SeparateCoincident() {
     // The crowd pushes overlapping agents apart, but for two on exactly one point it takes the
     // push's direction from their desired velocities, which are zero for standing agents: they
     // would share the point for ever. Moved a few centimetres apart, the usual push takes over.
     separating.clear();
-    for (const NavAgentSlot& slot : slots)
-        separating.push_back(slot.used ? CrowdAgent(slot) : nullptr);
+    for (const NavAgentSlot& slot : slots) {
+        dtCrowdAgent* agent = slot.used ? CrowdAgent(slot) : nullptr;
+        // The crowd moves a jumping agent along the link itself: nudging it would leave the link.
+        separating.push_back(agent != nullptr && agent->state != DT_CROWDAGENT_STATE_OFFMESH ? agent
+                                                                                             : nullptr);
+    }
     // Only agents this close are ever moved, and nobody moves until a pair is found: with no
     // pair this close at the start, the pass below would change nothing.
     if (!AnyTwoClose())
@@ -572,6 +607,25 @@ Vector3 NavWorld::Velocity(NavAgentHandle handle) const {
     const NavAgentSlot* slot = impl_->Find(handle);
     const dtCrowdAgent* agent = slot ? impl_->CrowdAgent(*slot) : nullptr;
     return agent ? ToVector3(agent->vel) : Vector3(0);
+}
+
+bool NavWorld::Jumping(NavAgentHandle handle) const {
+    const NavAgentSlot* slot = impl_->Find(handle);
+    return slot != nullptr && slot->jumping && slot->crowdIndex >= 0;
+}
+
+float NavWorld::HopHeight(NavAgentHandle handle) const {
+    if (!Jumping(handle))
+        return 0;
+    const NavAgentSlot& slot = *impl_->Find(handle);
+    const Vector3 at = impl_->PositionOf(slot);
+    const float length = std::hypot(slot.jumpTo.x - slot.jumpFrom.x, slot.jumpTo.z - slot.jumpFrom.z);
+    if (!(length > 1e-3f))
+        return 0;
+    const float u =
+        std::clamp(std::hypot(at.x - slot.jumpFrom.x, at.z - slot.jumpFrom.z) / length, 0.0f, 1.0f);
+    const float drop = std::max(0.0f, slot.jumpFrom.y - slot.jumpTo.y);
+    return (kHopRise * drop + 4 * kHopHeight) * u * (1 - u);
 }
 
 Quaternion NavWorld::Rotation(NavAgentHandle handle) const {

@@ -33,8 +33,9 @@ struct ApproachFixture : BehaviourFixture {
 };
 
 TEST_F(ApproachFixture, AnArcherWalksToWhereThePlateauArcherIsInRangeAndInSightAndHitsIt) {
-    // A swordsman up there stays where it stands: it finds nobody it can walk to.
-    Character& perched = MakeUnit("perched", kOnPlateau, kMeleeEnemy);
+    // An archer up there that has its target in range and in sight shoots from where it stands.
+    Character& perched = MakeUnit("perched", kOnPlateau, kArcherEnemy);
+    perched.attackRange = 30;
     perched.maxHealth = 10000;  // it only has to be hit, not killed
     // Straight in front of the plateau: the partial path ends at its foot, where the edge hides
     // the perched archer, and the archer's stopping distance would keep it out of range anyway.
@@ -54,6 +55,8 @@ TEST_F(ApproachFixture, AnArcherWalksToWhereThePlateauArcherIsInRangeAndInSightA
     EXPECT_LE(math::Distance(archer.Position(), perched.Position()), archer.attackRange);
     EXPECT_TRUE(Sees(archer, perched)) << "it shoots from where the plateau's edge does not hide its target";
     EXPECT_GT(math::Distance(archer.Position(), Vector3(6, 0, 8.6f)), 3) << "not at the foot below it";
+    EXPECT_EQ(perched.CurrentState(), UnitState::Attack);
+    EXPECT_NEAR(perched.Position().y, kOnPlateau.y, 0.2f) << "the perched archer kept its place";
 }
 
 // An archer holds its bow 0.45 in front of it and turns to its target before it shoots: the point
@@ -107,6 +110,38 @@ TEST_F(ApproachFixture, TheApproachPointPassesNearerPointsTheEdgeHides) {
     EXPECT_LT(point->z, 9) << "in front of the plateau, not below its west edge";
     EXPECT_LE(math::Distance(*point, perched.Position()), archer.attackRange);
 }
+
+// A unit put on the plateau, where no foe is to be reached or seen, gets down by itself (a jump
+// from the edge) and fights: a swordsman finds nobody at its height up there, an archer nobody it
+// can see once the foe stands behind a rock.
+class GettingDown : public ApproachFixture, public ::testing::WithParamInterface<UnitSpec> {};
+
+TEST_P(GettingDown, AUnitWithNothingToDoOnATopJumpsDownAndStrikesItsFoe) {
+    AddBox("rock", {6, 1.5f, 0}, {6, 3, 1});
+    BuildNavMesh();
+    Character& hero = MakeUnit("hero", kOnPlateau, GetParam());
+    Character& foe = MakeUnit("foe", {6, 0, -3}, kMeleeEnemy);
+    foe.maxHealth = 10000;
+    foe.detectRange = 0;  // it waits where it stands
+    hero.Init();
+    foe.Init();
+    ASSERT_TRUE(
+        StepUntil([&] { return hero.Position().y < 0.5f && !hero.idleState->GettingDown(); }, 10 * 60))
+        << "still on the plateau at " << ::testing::PrintToString(hero.Position()) << " in "
+        << ToString(hero.CurrentState());
+    EXPECT_GE(hero.Agent->StoppingDistance(), 1) << "its own stopping distance is back";
+    // The swordsman walks round the rock to its foe; the archer waits for one it can see.
+    if (GetParam().search == Search::Melee) {
+        EXPECT_TRUE(StepUntil([&] { return foe.Health() < foe.MaxHealth(); }, 15 * 60))
+            << "the hero stands at " << ::testing::PrintToString(hero.Position()) << " in "
+            << ToString(hero.CurrentState());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, GettingDown, ::testing::Values(kMeleeHero, kArcherHero),
+                         [](const auto& test) {
+                             return std::string(test.param.search == Search::Melee ? "Melee" : "Ranged");
+                         });
 
 // A unit whose target stands where it can neither walk nor reach nor see it from any point it
 // can walk to gives it up, goes back to Idle, stays there while nothing moves, and takes another

@@ -230,6 +230,32 @@ TEST_F(NavFixture, StaleHandlesAreHarmless) {
     EXPECT_EQ(world.AgentCount(), 1u);
 }
 
+// An agent sent from the ledge's top to the floor walks to its edge, hops down and walks on.
+TEST_F(NavFixture, AnAgentOnTheLedgeJumpsDownAndWalksOn) {
+    const NavAgentHandle agent =
+        world.AddAgent(kOnLedge, {.speed = 3.5f, .acceleration = 8, .stoppingDistance = 0.2f});
+    ASSERT_TRUE(world.SetDestination(agent, kSouth));
+    EXPECT_EQ(world.PathStatus(agent), NavPathStatus::Complete);
+    float highestHop = 0;
+    bool jumped = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            jumped = jumped || world.Jumping(agent);
+            highestHop = std::max(highestHop, world.HopHeight(agent));
+            // Where it is shown: over the ledge (x and z 4..8, top 2) it is never below the top.
+            const Vector3 shown = world.Position(agent) + Vector3(0, world.HopHeight(agent), 0);
+            EXPECT_FALSE(std::abs(shown.x - 6) < 2 && std::abs(shown.z - 6) < 2 && shown.y < 1.95f)
+                << "inside the ledge at " << shown.x << ", " << shown.y << ", " << shown.z;
+            return world.Arrived(agent);
+        },
+        15));
+    EXPECT_TRUE(jumped);
+    EXPECT_GT(highestHop, 0.5f) << "the jump is shown as a hop";
+    EXPECT_LT(Horizontal(world.Position(agent), kSouth), 0.3f);
+    EXPECT_NEAR(world.Position(agent).y, 0, 0.15f);
+    EXPECT_EQ(world.HopHeight(agent), 0) << "none once down";
+}
+
 TEST(NavWorldTest, AgentsMadeBeforeTheMeshJoinItWhenBuiltAndAgainOnRebuild) {
     NavWorld world;
     const NavAgentHandle agent = world.AddAgent({-8, 0.5f, -8});

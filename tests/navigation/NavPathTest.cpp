@@ -110,5 +110,52 @@ TEST_F(NavFixture, PathsFromOneStartMatchPathsFromThePointAndKeepTheirBound) {
     EXPECT_GT(complete, 100);
 }
 
+// A top nothing walks up to still leads down: one-way jumps from its edges to the floor below.
+TEST_F(NavFixture, TheLedgeHasJumpsDownToTheFloorAndNoWayUp) {
+    const NavMesh& mesh = *world.Mesh();
+    ASSERT_GT(mesh.JumpCount(), 3) << "links along its edges";
+    for (int i = 0; i < mesh.JumpCount(); ++i) {
+        const NavMesh::Jump jump = mesh.JumpAt(i);
+        SCOPED_TRACE(::testing::Message() << "jump " << i << " from " << jump.from.x << ", " << jump.from.z);
+        EXPECT_NEAR(jump.from.y, 2, 0.2f) << "only the ledge's top has jumps";
+        EXPECT_NEAR(jump.to.y, 0, 0.2f);
+        const bool underLedge = std::abs(jump.to.x - 6) < 2.1f && std::abs(jump.to.z - 6) < 2.1f;
+        EXPECT_FALSE(underLedge) << "lands beside the ledge at " << jump.to.x << ", " << jump.to.z;
+        EXPECT_LE(Horizontal(jump.from, jump.to), 2.5f);
+    }
+    const NavPath down = world.CalculatePath(kOnLedge, kSouth);
+    EXPECT_EQ(down.status, NavPathStatus::Complete);
+    EXPECT_NEAR(down.corners.back().y, 0, 0.15f);
+    EXPECT_EQ(world.CalculatePath(kSouth, kOnLedge).status, NavPathStatus::Partial) << "no jump leads up";
+
+    const auto wayDown = world.WayDown(kOnLedge);
+    ASSERT_TRUE(wayDown.has_value());
+    EXPECT_NEAR(wayDown->to.y, 0, 0.2f);
+    EXPECT_FALSE(world.WayDown(kSouth).has_value()) << "the floor is as low as it goes";
+}
+
+// No jump crosses what stands higher than the top: a plateau with a tall wall close along one side
+// and a higher block against another has jumps only where the way down is open.
+TEST(NavJumpTest, NoJumpCrossesAWallOrABlockHigherThanTheTop) {
+    NavGeometry g;
+    g.AddBox({0, -0.5f, 0}, {24, 1, 24});
+    g.AddBox({0, 1, 0}, {4, 2, 4});        // the plateau, x and z -2..2
+    g.AddBox({2.8f, 2, 0}, {0.4f, 4, 8});  // a tall thin wall 0.6 off its +x side
+    g.AddBox({0, 2, -3.5f}, {8, 4, 3});    // a higher block against its -z side
+    NavWorld world;
+    ASSERT_TRUE(world.Build(g));
+    const NavMesh& mesh = *world.Mesh();
+    int fromPlateau = 0;
+    for (int i = 0; i < mesh.JumpCount(); ++i) {
+        const NavMesh::Jump jump = mesh.JumpAt(i);
+        if (std::abs(jump.from.y - 2) > 0.3f)
+            continue;  // from the block's own top
+        ++fromPlateau;
+        EXPECT_LT(jump.to.x, 2.6f) << "over the wall, from " << jump.from.x << ", " << jump.from.z;
+        EXPECT_GT(jump.to.z, -2.0f) << "through the block, from " << jump.from.x << ", " << jump.from.z;
+    }
+    EXPECT_GT(fromPlateau, 2) << "the -x and +z sides are open";
+}
+
 }  // namespace
 }  // namespace platform::test

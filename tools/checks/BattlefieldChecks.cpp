@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/core/GameObject.h"
+#include "platform/navigation/components/NavigationAgent.h"
 #include "platform/navigation/components/NavigationSystem.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/components/Collider.h"
@@ -106,7 +107,7 @@ void BattlefieldChecks::CheckUnit(const Character& unit, bool inAir, const Boxes
     std::string obstacle;
     if (IsInsideObstacle(p, boxes, &obstacle))
         problems.push_back(Name(unit) + " at " + Where(p) + " stands inside obstacle '" + obstacle + "'");
-    else if (!IsOnMesh(p))
+    else if (!IsOnMesh(p) && !(unit.Agent && unit.Agent->Jumping()))  // a jump leaves the mesh a moment
         problems.push_back(Name(unit) + " at " + Where(p) + " is off the navigation mesh");
 }
 

@@ -67,7 +67,8 @@ void NavigationAgent::WriteTransform() {
     NavWorld& nav = system_->navWorld();
     if (!nav.IsOnNavMesh(handle_))
         return;
-    transform().SetPosition(nav.Position(handle_));
+    // A jump down is drawn as a short hop over the straight line the crowd moves it along.
+    transform().SetPosition(nav.Position(handle_) + Vector3(0, nav.HopHeight(handle_), 0));
     transform().SetRotation(nav.Rotation(handle_));
 }
 
@@ -118,6 +119,11 @@ bool NavigationAgent::Warp(const Vector3& point) {
     if (placed && agentEnabled_ && nav->IsOnNavMesh(handle_))
         transform().SetPosition(nav->Position(handle_));
     return placed;
+}
+
+bool NavigationAgent::Jumping() {
+    NavWorld* nav = Nav();
+    return nav != nullptr && nav->Jumping(handle_);
 }
 
 bool NavigationAgent::IsOnNavMesh() {

@@ -48,6 +48,8 @@ public:
     Vector3 Velocity();
     bool Warp(const Vector3& point);
     bool IsOnNavMesh();
+    // True while the agent jumps down from a top (off the mesh between the link's two ends).
+    bool Jumping();
     // A path from the agent's position to `target`; the status says how far it gets.
     NavPathStatus CalculatePath(const Vector3& target, NavPath& path);
     // Where this agent's paths start now (as CalculatePath finds it), for many paths from here:

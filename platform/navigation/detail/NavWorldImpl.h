@@ -40,6 +40,11 @@ struct NavAgentSlot {
     Vector3 pathEnd{0};   // the planned end: the destination or the closest reachable point
     float speedCap = -1;  // the top speed last handed to the crowd (braking lowers it)
 
+    // While the crowd carries the agent over a jump-down link: from where, to where.
+    bool jumping = false;
+    Vector3 jumpFrom{0};
+    Vector3 jumpTo{0};
+
     mutable bool remainingKnown = false;
     mutable float remaining = 0;
 };
@@ -58,6 +63,8 @@ struct NavWorld::Impl {
 
     std::unique_ptr<dtCrowd, DetourDeleter> crowd;
     int crowdCapacity = 0;
+    // Crowd places left by an agent in mid-jump (see Detach); joining at one makes a new crowd.
+    std::vector<int> staleJumps;
     float crowdRadius = 0;
 
     std::vector<NavAgentSlot> slots;
@@ -89,6 +96,8 @@ struct NavWorld::Impl {
     void Stand(NavAgentSlot& slot, NavAgentSlot::Motion motion);
     float Remaining(const NavAgentSlot& slot) const;
     void ApplyParams(NavAgentSlot& slot);
+    // Notes the start of a jump down the crowd is carrying the agent over, and its end.
+    void TrackJump(NavAgentSlot& slot, const dtCrowdAgent& agent);
     // Moves apart agents that stand on exactly one point (see the step).
     void SeparateCoincident();
     // True when two of `separating` stand within kCoincident across of each other: a sweep over

@@ -5,6 +5,7 @@
 #include "DetourNavMesh.h"
 #include "DetourNavMeshBuilder.h"
 #include "Recast.h"
+#include "platform/navigation/detail/JumpLinks.h"
 #include "platform/navigation/detail/RecastBuild.h"
 
 namespace platform::nav_detail {
@@ -72,6 +73,21 @@ bool FillSolids(rcContext& context, rcHeightfield& solid, const NavGeometry& geo
     });
 }
 
+// A Detour mesh of the one tile the parameters describe; null when Detour refuses them.
+dtNavMesh* PackTile(dtNavMeshCreateParams& params) {
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize))
+        return nullptr;
+    dtNavMesh* detour = dtAllocNavMesh();
+    if (detour == nullptr || dtStatusFailed(detour->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        dtFreeNavMesh(detour);
+        return nullptr;
+    }
+    return detour;
+}
+
 }  // namespace
 
 RecastResult BuildTile(const NavGeometry& geometry, const RecastSettings& settings) {
@@ -106,8 +122,7 @@ RecastResult BuildTile(const NavGeometry& geometry, const RecastSettings& settin
     if (!stages.compact || !rcBuildCompactHeightfield(&context, settings.walkableHeight,
                                                       settings.walkableClimb, *stages.solid, *stages.compact))
         return Stage("compacting the voxels", context);
-    rcFreeHeightField(stages.solid);
-    stages.solid = nullptr;
+    // The voxels stay for the jump-down links, which must not cross anything solid.
     if (!rcErodeWalkableArea(&context, settings.walkableRadius, *stages.compact))
         return Stage("keeping the agent radius off the walls", context);
     if (!rcBuildDistanceField(&context, *stages.compact))
@@ -137,7 +152,7 @@ RecastResult BuildTile(const NavGeometry& geometry, const RecastSettings& settin
                        " vertices, more than one navmesh tile holds; use a larger cell size");
     // Every walkable polygon may be entered by every agent (the query filter's include bit).
     for (int i = 0; i < pm.npolys; ++i)
-        pm.flags[i] = pm.areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+        pm.flags[i] = pm.areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
     dtNavMeshCreateParams params{};
     params.verts = pm.verts;
@@ -161,20 +176,22 @@ RecastResult BuildTile(const NavGeometry& geometry, const RecastSettings& settin
     params.ch = config.cellHeight;
     params.buildBvTree = true;
 
-    unsigned char* data = nullptr;
-    int dataSize = 0;
-    if (!dtCreateNavMeshData(&params, &data, &dataSize))
+    // The floor alone first: the jump-down links are found on it, then packed with it.
+    dtNavMesh* floor = PackTile(params);
+    if (floor == nullptr)
         return Failure("navmesh build failed while packing the tile");
-    dtNavMesh* detour = dtAllocNavMesh();
-    if (!detour) {
-        dtFree(data);
-        return Failure("navmesh build failed: out of memory");
-    }
-    if (dtStatusFailed(detour->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        dtFreeNavMesh(detour);
-        return Failure("navmesh build failed while loading the tile");
-    }
+    const JumpLinks links = FindJumpLinks(*floor, *stages.solid, config);
+    dtFreeNavMesh(floor);
+    params.offMeshConVerts = links.ends.data();
+    params.offMeshConRad = links.radii.data();
+    params.offMeshConFlags = links.flags.data();
+    params.offMeshConAreas = links.areas.data();
+    params.offMeshConDir = links.directions.data();
+    params.offMeshConUserID = links.ids.data();
+    params.offMeshConCount = links.Count();
+    dtNavMesh* detour = PackTile(params);
+    if (detour == nullptr)
+        return Failure("navmesh build failed while packing the tile with its jump links");
     RecastResult result;
     result.detour = detour;
     result.polygonCount = pm.npolys;
