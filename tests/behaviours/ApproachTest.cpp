@@ -19,6 +19,9 @@ struct ApproachFixture : BehaviourFixture {
         AddBox("plateau", {6, 1.25f, 12}, {4, 2.5f, 6});
         BuildNavMesh();
     }
+    // Keeps a unit on the plateau for a test that runs longer than it would stay up there with
+    // nothing to do (it jumps down then): its agent is off, so it goes nowhere.
+    static void HoldUp(Character& unit) { unit.Agent->SetEnabled(false); }
     // Whether `unit` standing where it stands could see `target`'s hit point from its launch point.
     static bool Sees(const Character& unit, const Character& target) {
         return RangeIdleStateController::IsSightClear(unit.BulletLaunchPoint->position(),
@@ -159,6 +162,7 @@ TEST_P(GivingUp, AnUnreachableTargetIsGivenUpAndLeftOutUntilSomethingMoves) {
     Character& hero = MakeUnit("hero", {-4, 0, 0}, GetParam().spec);
     hero.attackRange = GetParam().attackRange;
     perched.Init();
+    HoldUp(perched);
     hero.Init();
     // A melee search never picks a target at another height: hand it over as a found target.
     if (hero.CurrentState() == UnitState::Idle) {
@@ -252,6 +256,7 @@ TEST_F(ApproachFixture, AUnitHeldShortOfItsApproachPointGivesUpAfterAFewLooks) {
     archer.attackRange = 8;
     archer.moveSpeed = 0;
     perched.Init();
+    HoldUp(perched);
     archer.Init();
     ASSERT_EQ(archer.CurrentState(), UnitState::Moving);
     // Heading for a point below the plateau, it stops at the point itself.
