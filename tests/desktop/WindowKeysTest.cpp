@@ -37,6 +37,14 @@ void PushMouseButton(Uint32 type, int x, int y) {
     SDL_PushEvent(&event);
 }
 
+void PushMotion(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    SDL_PushEvent(&event);
+}
+
 void PushClick(int x, int y) {
     PushMouseButton(SDL_MOUSEBUTTONDOWN, x, y);
 }
@@ -92,6 +100,42 @@ TEST_F(WindowKeys, AClickOnResumeClosesThePauseMenuAndDoesNotReachTheGame) {
     EXPECT_FALSE(platform::Input::GetPointerDown()) << "the press was the menu's";
 }
 
+// A press made in the game and held when the menu opens: the release made over the menu reaches
+// the game, once the menu is closed, where the game last saw the pointer, so what the hand
+// carries goes down there, not under the menu's buttons. After that the game's pointer follows
+// again.
+TEST_F(WindowKeys, AReleaseOnThePauseMenuReachesTheGameWhereItLastSawThePointer) {
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, 100, 700);
+    PushMotion(120, 650);
+    runner.PumpEvents();
+    world.Step();
+    ASSERT_TRUE(platform::Input::GetPointerHeld());
+    const Vector2 carriedTo = platform::Input::pointerPosition();
+
+    PushKey(SDLK_ESCAPE);
+    runner.PumpEvents();
+    runner.Render(world);
+    ASSERT_TRUE(runner.Paused());
+    const int x = 270, yResume = 480 - 84 + 30;
+    PushMotion(x, yResume);
+    PushMouseButton(SDL_MOUSEBUTTONUP, x, yResume);  // let go over the menu
+    runner.PumpEvents();
+    runner.Render(world);
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, x, yResume);  // and a click on Resume
+    PushMouseButton(SDL_MOUSEBUTTONUP, x, yResume);
+    runner.PumpEvents();
+    runner.Render(world);
+    ASSERT_FALSE(runner.Paused());
+
+    world.Step();
+    EXPECT_TRUE(platform::Input::GetPointerUp());
+    EXPECT_FALSE(platform::Input::GetPointerDown());
+    EXPECT_EQ(platform::Input::pointerPosition(), carriedTo) << "released where the game last saw it";
+    world.Step();
+    EXPECT_EQ(platform::Input::pointerPosition(), Vector2(x + 0.5f, 960 - yResume - 0.5f))
+        << "followed again";
+}
+
 TEST_F(WindowKeys, MTurnsTheSoundOffAndOn) {
     Audio& audio = world.Service<Audio>();
     const bool before = audio.settings().muted;
@@ -112,11 +156,7 @@ TEST_F(WindowKeys, TheMouseShowsAsAHandAndATouchDoesNot) {
                 found += skin(PixelAt(image, at + Vector2(dx, dy)));
         return found;
     };
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.x = 200;
-    motion.motion.y = 300;
-    SDL_PushEvent(&motion);
+    PushMotion(200, 300);
     runner.PumpEvents();
     const desktop::RgbaImage open = StepAndCapture();
     const Vector2 at{200, 960 - 300};

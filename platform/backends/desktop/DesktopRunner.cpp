@@ -173,6 +173,7 @@ bool DesktopRunner::PumpEvents() {
 }
 
 void DesktopRunner::MarkModalWindows() {
+    impl_->feed->Withhold(Paused());
     if (impl_->world == nullptr)
         return;
     impl_->ui.MarkModalWindows(*impl_->world);

@@ -8,8 +8,14 @@ namespace platform::desktop {
 void SdlPointerFeed::SetWindowSize(PixelSize size) {
     if (size.width <= 0 || size.height <= 0 || size == window_)
         return;
-    position_.x *= static_cast<float>(size.width) / static_cast<float>(window_.width);
-    position_.y *= static_cast<float>(size.height) / static_cast<float>(window_.height);
+    const float sx = static_cast<float>(size.width) / static_cast<float>(window_.width);
+    const float sy = static_cast<float>(size.height) / static_cast<float>(window_.height);
+    position_.x *= sx;
+    position_.y *= sy;
+    if (withheldAt_) {
+        withheldAt_->x *= sx;
+        withheldAt_->y *= sy;
+    }
     window_ = size;
 }
 
@@ -25,6 +31,8 @@ Vector2 SdlPointerFeed::FromTouch(float x, float y) const {
 
 void SdlPointerFeed::Press(Vector2 position) {
     position_ = position;
+    if (withheld_)
+        return;  // the window's press
     if (!held_)
         pressed_ = true;
     held_ = true;
@@ -87,10 +95,19 @@ bool SdlPointerFeed::Handle(const SDL_Event& event) {
 }
 
 PointerState SdlPointerFeed::TakeFrame() {
-    PointerState state{held_, pressed_, released_, position_};
+    PointerState state{held_, pressed_, released_, withheldAt_.value_or(position_)};
     pressed_ = false;
     released_ = false;
+    if (!withheld_)
+        withheldAt_.reset();
+    lastTaken_ = state.position;
     return state;
+}
+
+void SdlPointerFeed::Withhold(bool withheld) {
+    if (withheld && !withheld_)
+        withheldAt_ = lastTaken_;
+    withheld_ = withheld;
 }
 
 PointerState SdlPointerProvider::ReadFrame(const FrameClock&, const PointerState&) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/backends/desktop/SdlWindow.h"
 #include "platform/input/PointerProvider.h"
@@ -30,6 +31,13 @@ public:
     // This frame's snapshot: the edges since the last call, the button and position now.
     PointerState TakeFrame();
 
+    // While a window over the game has the pointer (the pause menu, the error panel; the game
+    // stands still meanwhile), the snapshots keep the position the game last saw, and a press is
+    // not taken. A release made meanwhile reaches the game there, in the first snapshot after the
+    // window went: a hero in the hand goes down where it was carried to, not under the button that
+    // closed the window. Position() still follows the pointer.
+    void Withhold(bool withheld);
+
     // The last pointer input came from a finger (a touch screen shows no cursor).
     bool LastWasTouch() const { return lastWasTouch_; }
     // The mouse has moved over the window or pressed in it at least once.
@@ -48,6 +56,10 @@ private:
     bool pressed_ = false;
     bool released_ = false;
     Vector2 position_{0, 0};
+    // The game's position while withheld, and until the snapshot after the window went.
+    std::optional<Vector2> withheldAt_;
+    bool withheld_ = false;
+    Vector2 lastTaken_{0, 0};
     bool fingerDown_ = false;
     bool lastWasTouch_ = false;
     bool mouseUsed_ = false;
