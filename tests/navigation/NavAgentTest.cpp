@@ -192,6 +192,28 @@ TEST_F(NavFixture, AgentsStandingOnOnePointArePushedApartWithinASecond) {
     }
 }
 
+// Two heroes put down on one point and sent on at once (a march from a step's exit): the later is
+// moved aside along the mesh before the step, and keeps its path, and the speed it was given
+// just before, through that move.
+TEST_F(NavFixture, AgentsSentOnFromOnePointBothWalkTheirPaths) {
+    const NavAgentHandle first = world.AddAgent({-3, 0, -5});
+    const NavAgentHandle second = world.AddAgent({-3, 0, -5});
+    world.SetSpeed(second, 2.0f);
+    ASSERT_TRUE(world.SetDestination(first, {-7, 0, -8}));
+    ASSERT_TRUE(world.SetDestination(second, {1, 0, -8}));
+    float fastest = 0;
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            fastest = std::max(fastest, math::Length(world.Velocity(second)));
+            return world.Arrived(first) && world.Arrived(second);
+        },
+        6));
+    EXPECT_GT(fastest, 1.5f);
+    EXPECT_LE(fastest, 2.0f + 1e-3f) << "the speed given";
+    EXPECT_LT(Horizontal(world.Position(first), {-7, 0, -8}), 0.3f);
+    EXPECT_LT(Horizontal(world.Position(second), {1, 0, -8}), 0.3f);
+}
+
 TEST_F(NavFixture, FacingTurnsTowardsTheVelocityAtTheAngularSpeed) {
     NavAgentParams params;
     params.angularSpeed = 90;

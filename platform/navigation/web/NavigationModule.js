@@ -489,6 +489,8 @@ var LibrarySkyhandNavigation = {
 
   skyhand_nav_corridor_set: function(handle, index, target, path, count, sync) {
     var R = SkyNav.R, entry = SkyNav.get(handle);
+    // What this side changed since the last call goes first, or the copy coming back undoes it.
+    SkyNav.sendAgent(entry, index, sync);
     var c = (entry.agents[index] + SkyNav.agentLayout.corridor) >> 2;
     count = Math.min(count, R.HEAP32[c + 8]);
     R.HEAPF32.set(HEAPF32.subarray(target >> 2, (target >> 2) + 3), c + 3);
@@ -511,6 +513,7 @@ var LibrarySkyhandNavigation = {
   skyhand_nav_corridor_move: function(handle, index, queryHandle, include, exclude, npos, sync) {
     var R = SkyNav.R, entry = SkyNav.get(handle), query = SkyNav.get(queryHandle);
     var c = (entry.agents[index] + SkyNav.agentLayout.corridor) >> 2;
+    SkyNav.sendAgent(entry, index, sync);
     var pathAt = R.HEAPU32[c + 6] >> 2, npath = R.HEAP32[c + 7], maxPath = R.HEAP32[c + 8];
     if (npath <= 0)
       return 0;
