@@ -8,7 +8,9 @@
 #include <string>
 
 #include "platform/backends/gl/FontAtlas.h"
+#include "platform/backends/gl/GameInterface.h"
 #include "platform/backends/gl/ModalWindow.h"
+#include "platform/log/CaptureLogSink.h"
 
 namespace {
 
@@ -79,6 +81,18 @@ TEST(FontFile, AMissingOrBrokenFileIsAnErrorNamingIt) {
         EXPECT_NE(std::string(e.what()).find("NoFont.ttf"), std::string::npos) << e.what();
     }
     EXPECT_THROW(FontAtlas("assets/layers.json"), std::runtime_error);
+}
+
+TEST(FontFile, WithoutItTheInterfaceWarnsOnceAndDrawsWithTheBuiltInFont) {
+    platform::CaptureLogSink log;
+    platform::ScopedLogSink scoped(log);
+    const std::unique_ptr<FontAtlas> font =
+        platform::gl::GameInterface::OpenFont("no-such-folder/NoFont.ttf");
+    ASSERT_NE(font, nullptr);
+    EXPECT_GT(font->TextWidth(24, "Paused"), 0);
+    const auto warnings = log.Lines(platform::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("NoFont.ttf"), std::string::npos) << warnings[0];
 }
 
 TEST(FontFile, TheBuiltInFontDrawsEveryPrintableCharacter) {

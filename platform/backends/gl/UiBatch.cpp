@@ -96,8 +96,7 @@ void UiBatch::Begin(Vector2 window, PixelSize framebuffer) {
     vertices_.clear();
 }
 
-void UiBatch::Push(Vector2 p, Vector2 uv, const UiColor& color, Vector4 shape, Vector4 kind) {
-    const Color c = Quantised(color);
+void UiBatch::Push(Vector2 p, Vector2 uv, const UiColor& c, Vector4 shape, Vector4 kind) {
     vertices_.insert(vertices_.end(), {p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, shape.x, shape.y, shape.z,
                                        shape.w, kind.x, kind.y, kind.z, kind.w});
 }
@@ -106,6 +105,7 @@ void UiBatch::Box(Vector2 centre, Vector2 axisX, Vector2 half, const UiColor& co
                   float ring) {
     if (half.x <= 0 || half.y <= 0 || color.a <= 0)
         return;
+    const Color shade = Quantised(color);
     const Vector2 axisY = Perpendicular(axisX);
     // One framebuffer pixel of room round the shape for its soft edge.
     const float room = static_cast<float>(window_.x) / static_cast<float>(framebuffer_.width);
@@ -114,7 +114,7 @@ void UiBatch::Box(Vector2 centre, Vector2 axisX, Vector2 half, const UiColor& co
     const Vector2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
     for (const Vector2& c : corners) {
         const Vector2 local(c.x * outer.x, c.y * outer.y);
-        Push(centre + axisX * local.x + axisY * local.y, {0, 0}, color, Vector4(local, half), kind);
+        Push(centre + axisX * local.x + axisY * local.y, {0, 0}, shade, Vector4(local, half), kind);
     }
 }
 
@@ -122,9 +122,10 @@ void UiBatch::Rect(Vector2 min, Vector2 max, const UiColor& color, float roundin
     if (rounding <= 0) {
         if (max.x <= min.x || max.y <= min.y || color.a <= 0)
             return;
+        const Color shade = Quantised(color);
         const Vector4 none(0), kind(kFlat, 0, 0, 0);
         for (const Vector2& p : {min, Vector2(max.x, min.y), max, min, max, Vector2(min.x, max.y)})
-            Push(p, {0, 0}, color, none, kind);
+            Push(p, {0, 0}, shade, none, kind);
         return;
     }
     Box((min + max) * 0.5f, {1, 0}, (max - min) * 0.5f, color, rounding, 0);
@@ -155,6 +156,7 @@ void UiBatch::Triangle(Vector2 a, Vector2 b, Vector2 c, const UiColor& color) {
         return;
     if (area < 0)
         std::swap(b, c);
+    const Color shade = Quantised(color);
     const Vector2 p[3] = {a, b, c};
     // Edge i runs from p[i] to p[i+1]; its inward normal, for y-down pixels wound this way.
     Vector2 inward[3];
@@ -173,7 +175,7 @@ void UiBatch::Triangle(Vector2 a, Vector2 b, Vector2 c, const UiColor& color) {
         Vector4 distances(0);
         for (int e = 0; e < 3; ++e)
             distances[e] = glm::dot(q - p[e], inward[e]);
-        Push(q, {0, 0}, color, distances, Vector4(kTriangle, 0, 0, 0));
+        Push(q, {0, 0}, shade, distances, Vector4(kTriangle, 0, 0, 0));
     }
 }
 
@@ -181,6 +183,7 @@ void UiBatch::Text(const FontAtlas& font, float pixels, Vector2 topLeft, const U
                    std::string_view text) {
     if (pixels <= 0 || color.a <= 0)
         return;
+    const Color shade = Quantised(color);
     const FontFace& face = font.FaceFor(pixels);
     const float scale = pixels / face.pixels;
     float x = std::floor(topLeft.x);
@@ -192,12 +195,12 @@ void UiBatch::Text(const FontAtlas& font, float pixels, Vector2 topLeft, const U
         if (g.visible) {
             const Vector2 lo(x + g.x0 * scale, y + g.y0 * scale);
             const Vector2 hi(x + g.x1 * scale, y + g.y1 * scale);
-            Push(lo, {g.u0, g.v0}, color, none, kind);
-            Push({hi.x, lo.y}, {g.u1, g.v0}, color, none, kind);
-            Push(hi, {g.u1, g.v1}, color, none, kind);
-            Push(lo, {g.u0, g.v0}, color, none, kind);
-            Push(hi, {g.u1, g.v1}, color, none, kind);
-            Push({lo.x, hi.y}, {g.u0, g.v1}, color, none, kind);
+            Push(lo, {g.u0, g.v0}, shade, none, kind);
+            Push({hi.x, lo.y}, {g.u1, g.v0}, shade, none, kind);
+            Push(hi, {g.u1, g.v1}, shade, none, kind);
+            Push(lo, {g.u0, g.v0}, shade, none, kind);
+            Push(hi, {g.u1, g.v1}, shade, none, kind);
+            Push({lo.x, hi.y}, {g.u0, g.v1}, shade, none, kind);
         }
         x += g.advance * scale;
     });
