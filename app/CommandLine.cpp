@@ -78,8 +78,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
         "bake",
         "Build the navigation mesh of every location and write it beside its scene in the assets folder");
     bake->footer(globalOptions);
-    // Listed for --help only: main() hands `skyhand lab ...` to the lab before this parser runs.
+    // Listed for --help only: main() hands `skyhand lab ...` to the lab and `skyhand edit ...` to the
+    // level editor before this parser runs.
     cli.add_subcommand("lab", "Play many seeded headless attempts per level and report (skyhand lab --help)");
+    cli.add_subcommand("edit", "Make or change a level with editor commands (skyhand edit --help)");
 
     try {
         cli.parse(argc, argv);

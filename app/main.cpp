@@ -7,16 +7,17 @@
 
 #include "app/CommandLine.h"
 #include "app/GameRunner.h"
+#include "editor/EditCommand.h"
 #include "lab/Lab.h"
 
 namespace {
 
-// Where `lab` stands in argv after the global options that may come before it ("skyhand --assets
-// DIR lab ..."), or 0 when the command is not the lab.
-int LabCommandAt(int argc, char** argv) {
+// Where `command` stands in argv after the global options that may come before it ("skyhand
+// --assets DIR lab ..."), or 0 when the command is another.
+int CommandAt(int argc, char** argv, std::string_view command) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "lab")
+        if (arg == command)
             return i;
         if (arg == "--assets" || arg == "--data-dir")
             ++i;  // its value
@@ -29,11 +30,14 @@ int LabCommandAt(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The play lab has a command line of its own; global options before it are handed on to it.
-    if (const int at = LabCommandAt(argc, argv)) {
-        std::vector<char*> args(argv + at, argv + argc);
-        args.insert(args.end(), argv + 1, argv + at);
-        return lab::RunLab(static_cast<int>(args.size()), args.data());
+    // The play lab and the level editor have command lines of their own; global options before
+    // them are handed on to them.
+    for (const auto& [command, run] : {std::pair{"lab", &lab::RunLab}, std::pair{"edit", &editor::RunEdit}}) {
+        if (const int at = CommandAt(argc, argv, command)) {
+            std::vector<char*> args(argv + at, argv + argc);
+            args.insert(args.end(), argv + 1, argv + at);
+            return run(static_cast<int>(args.size()), args.data());
+        }
     }
     app::AppOptions options;
     if (auto exitCode = app::ParseCommandLine(argc, argv, options, std::cout, std::cerr))

@@ -90,16 +90,21 @@ void GOD::HoldAgent(Character& unit) {
 }
 
 std::optional<Vector3> GOD::LandingPointFor(const Vector3& aimed) const {
-    const platform::NavWorld& nav = platform::NavigationSystem::Of(world()).navWorld();
-    const std::optional<Vector3> onMesh = nav.NearestPointWithin(aimed, kDropRadius, kSameSurfaceHeight);
+    return HandLandingPoint(world(), aimed);
+}
+
+std::optional<Vector3> HandLandingPoint(platform::World& world, const Vector3& aimed) {
+    const platform::NavWorld& nav = platform::NavigationSystem::Of(world).navWorld();
+    const std::optional<Vector3> onMesh =
+        nav.NearestPointWithin(aimed, GOD::kDropRadius, GOD::kSameSurfaceHeight);
     if (!onMesh)
         return std::nullopt;
     // The mesh floats a voxel or so above the surface: the unit lands on the surface right under
     // the mesh point. Not at the aimed height: an aim on a rock's side just below its top would
     // put the point inside the rock when the top is where the unit lands.
     platform::RaycastHit below;
-    const Vector3 above = *onMesh + platform::math::Up() * kSameSurfaceHeight;
-    if (platform::Physics::Raycast(above, -platform::math::Up(), 2 * kSameSurfaceHeight,
+    const Vector3 above = *onMesh + platform::math::Up() * GOD::kSameSurfaceHeight;
+    if (platform::Physics::Raycast(above, -platform::math::Up(), 2 * GOD::kSameSurfaceHeight,
                                    physics::LayerMask::GetMask({"Ground"}), below))
         return Vector3(onMesh->x, below.point.y, onMesh->z);
     return onMesh;

@@ -98,3 +98,7 @@ private:
     bool agentHeld_ = false;
     std::optional<platform::Color> aimColor_;  // the marker's own colour, kept while it is tinted
 };
+
+// The hand's landing rule on its own, for whatever puts units down where the hand would (the
+// level editor): see GOD::LandingPointFor.
+std::optional<platform::Vector3> HandLandingPoint(platform::World& world, const platform::Vector3& aimed);

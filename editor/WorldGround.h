@@ -1,0 +1,42 @@
+#pragma once
+// The ground of a location as the game has it: the location scene loaded alone in a headless
+// session of its own (a scratch data folder), with its navigation mesh and colliders. A unit
+// lands where the hand would put it down; obstacles are the boxes on the "Ground" layer that
+// rise above the floor.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/LevelGround.h"
+
+namespace app {
+class GameSession;
+class ScratchDataDir;
+}  // namespace app
+
+namespace editor {
+
+class WorldGround final : public LevelGround {
+public:
+    // Throws AssetError when the location cannot be loaded.
+    WorldGround(const std::filesystem::path& assetsDir, const std::string& locationPath);
+    ~WorldGround() override;
+
+    std::optional<platform::Vector3> LandingPoint(float x, float z) override;
+    std::optional<std::string> ObstacleNear(const platform::Vector3& feet, float clearance) override;
+
+private:
+    struct Box {
+        std::string name;
+        platform::Vector3 center;
+        platform::Quaternion rotation;
+        platform::Vector3 halfSize;
+    };
+    std::unique_ptr<app::ScratchDataDir> scratch_;
+    std::unique_ptr<app::GameSession> session_;
+    std::vector<Box> obstacles_;
+};
+
+}  // namespace editor

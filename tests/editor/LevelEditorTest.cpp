@@ -1,0 +1,178 @@
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "FlatGround.h"
+#include "editor/LevelChecks.h"
+#include "editor/LevelEditor.h"
+
+namespace editor {
+namespace {
+
+std::string Read(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A copy of the shipped catalogue and level scenes, so saves land in a folder of the test's own.
+class EditorFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("skyhand-editor-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        std::filesystem::copy("assets", dir_ / "assets", std::filesystem::copy_options::recursive);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::filesystem::path assets() const { return dir_ / "assets"; }
+
+    std::filesystem::path dir_;
+};
+
+TEST(LevelEditor, EveryShippedLevelIsWrittenBackByteForByte) {
+    for (int level = 1; level <= 20; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const LevelEditor editor("assets", level, testing::Flat());
+        EXPECT_EQ(editor.SceneFileText(), Read(editor.SceneFile()));
+        EXPECT_EQ(editor.CatalogueFileText(), Read(editor.CatalogueFile()));
+    }
+}
+
+TEST_F(EditorFolder, AnEditChangesOnlyTheLinesOfWhatChanged) {
+    // On every shipped level: one unit moved, one step's camera untouched; the files differ from
+    // the shipped ones by the moved unit's line alone.
+    for (int level = 1; level <= 20; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        LevelEditor editor(assets(), level, testing::Flat());
+        const std::string before = Read(editor.SceneFile());
+        const UnitView unit = editor.Units().front();
+        editor.Move(unit.id, unit.position.x + 0.25f, unit.position.z);
+        const std::string after = editor.SceneFileText();
+        std::istringstream a(before), b(after);
+        std::string lineA, lineB;
+        int differing = 0;
+        while (std::getline(a, lineA) && std::getline(b, lineB))
+            differing += lineA != lineB;
+        EXPECT_EQ(differing, 1);
+        EXPECT_EQ(std::count(before.begin(), before.end(), '\n'),
+                  std::count(after.begin(), after.end(), '\n'));
+        EXPECT_EQ(editor.CatalogueFileText(), Read(editor.CatalogueFile()));
+    }
+}
+
+TEST_F(EditorFolder, UndoAndRedoOfEveryChangeComeBackToTheSameBytes) {
+    LevelEditor editor(assets(), 4, testing::Flat());
+    const std::string scene = editor.SceneFileText();
+    const std::string catalogue = editor.CatalogueFileText();
+    const std::string id = editor.Place("Bomber", 2, -12);
+    editor.Move(id, -2, -15);
+    editor.Turn(id, 90);
+    editor.Set(id, "Character", "detectRange", 5);
+    editor.AddStep();
+    editor.Assign(id, 3);
+    editor.MoveStep(3, 1);
+    editor.RemoveStep(2);
+    editor.SetLocation("3");
+    editor.Delete("enemysword_3");
+    const std::string editedScene = editor.SceneFileText();
+    const std::string editedCatalogue = editor.CatalogueFileText();
+    int undone = 0;
+    while (editor.Undo())
+        ++undone;
+    EXPECT_EQ(undone, 10);
+    EXPECT_EQ(editor.SceneFileText(), scene);
+    EXPECT_EQ(editor.CatalogueFileText(), catalogue);
+    while (editor.Redo()) {
+    }
+    EXPECT_EQ(editor.SceneFileText(), editedScene);
+    EXPECT_EQ(editor.CatalogueFileText(), editedCatalogue);
+    // Saved, undone to the start and saved again: the shipped files come back.
+    editor.Save();
+    while (editor.Undo()) {
+    }
+    editor.Save();
+    EXPECT_EQ(Read(editor.SceneFile()), Read("assets/Scenes/Level_4.skene"));
+    EXPECT_EQ(Read(editor.CatalogueFile()), Read("assets/Resources/Levels.asset"));
+}
+
+TEST_F(EditorFolder, StepsMoveTheirUnitsWithThem) {
+    LevelEditor editor(assets(), 4, testing::Flat());
+    // Step 2's units go first and step 1's second, each at the same place within its step.
+    editor.MoveStep(2, 1);
+    for (const UnitView& unit : editor.Units()) {
+        if (unit.id == "enemysword_3")  // was at z -34 in step 2
+            EXPECT_EQ(std::make_pair(unit.step, unit.position.z), std::make_pair(0, -14.0f));
+        if (unit.id == "herosword_1")  // was at z -3 in step 1
+            EXPECT_EQ(std::make_pair(unit.step, unit.position.z), std::make_pair(1, -23.0f));
+    }
+    editor.RemoveStep(1);
+    EXPECT_EQ(editor.StepCount(), 1);
+    for (const UnitView& unit : editor.Units())
+        EXPECT_FALSE(unit.id == "enemysword_3") << "the removed step's units go with it";
+}
+
+TEST_F(EditorFolder, AFailedChangeChangesNothingAndNamesItsArgument) {
+    LevelEditor editor(assets(), 4, testing::Flat());
+    const std::string scene = editor.SceneFileText();
+    struct Case {
+        std::function<void()> change;
+        int argument;
+    };
+    const Case cases[] = {
+        {[&] { editor.Place("Arrow", 0, -3); }, 0},    {[&] { editor.Place("HeroSword", 12, -3); }, 1},
+        {[&] { editor.Place("HeroSword", 0, 5); }, 2}, {[&] { editor.Move("nobody", 0, -3); }, 0},
+        {[&] { editor.Assign("herosword_1", 5); }, 1}, {[&] { editor.MoveStep(1, 3); }, 2},
+        {[&] { editor.SetLocation("9"); }, 0},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.change();
+            ADD_FAILURE() << "no error for a case of argument " << c.argument;
+        } catch (const EditError& e) {
+            EXPECT_EQ(e.argument(), c.argument) << e.what();
+        }
+        EXPECT_EQ(editor.SceneFileText(), scene);
+    }
+    EXPECT_FALSE(editor.Undo());
+}
+
+TEST_F(EditorFolder, ASaveThatCannotBeWrittenLeavesTheOldFiles) {
+    LevelEditor editor(assets(), 4, testing::Flat());
+    editor.Delete("herosword_1");
+    std::filesystem::permissions(assets() / "Scenes", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    if (std::ofstream(assets() / "Scenes" / "probe")) {
+        std::filesystem::permissions(assets() / "Scenes", std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+        GTEST_SKIP() << "running with rights that write into a read-only folder";
+    }
+    EXPECT_ANY_THROW(editor.Save());
+    std::filesystem::permissions(assets() / "Scenes", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    EXPECT_EQ(Read(editor.SceneFile()), Read("assets/Scenes/Level_4.skene"));
+}
+
+TEST_F(EditorFolder, ChecksNameEachUnitAtFault) {
+    LevelEditor editor(assets(), 0, testing::Flat());
+    const std::string inView = editor.Place("HeroSword", 0, -3);
+    const std::string offScreen = editor.Place("EnemySword", 7, -3);
+    const std::string byTheRock = editor.Place("EnemySword", 5, -9.5f);
+    const std::string blind = editor.Place("EnemyArcher", 0, -14);
+    editor.Set(blind, "Character", "detectRange", 0);
+    std::map<std::string, std::string> faults;
+    for (const UnitFault& fault : CheckUnits(editor))
+        faults[fault.id] += fault.message;
+    EXPECT_EQ(faults.count(inView), 0u);
+    EXPECT_NE(faults[offScreen].find("off screen"), std::string::npos) << faults[offScreen];
+    EXPECT_NE(faults[byTheRock].find("Rock"), std::string::npos) << faults[byTheRock];
+    EXPECT_NE(faults[blind].find("detectRange must be positive"), std::string::npos) << faults[blind];
+    EXPECT_EQ(faults.size(), 3u);
+}
+
+}  // namespace
+}  // namespace editor
