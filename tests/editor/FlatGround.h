@@ -3,7 +3,9 @@
 // and one rock stands at x 5, z -8 (2 across).
 
 #include <cmath>
+#include <memory>
 
+#include "editor/LevelEditor.h"
 #include "editor/LevelGround.h"
 
 namespace editor::testing {
