@@ -25,6 +25,7 @@ platform::MeshRenderer* Renderer(Character& hero, std::string_view path) {
 }  // namespace
 
 void HeroSkins::OnCreate() {
+    ListenForWear();
     listener_ =
         BattleEvents::Of(world()).Subscribe([self = platform::Ref<HeroSkins>(this)](const BattleEvent& e) {
             HeroSkins* skins = self.Get();
@@ -41,8 +42,17 @@ void HeroSkins::OnCreate() {
         });
 }
 
+void HeroSkins::ListenForWear() {
+    wornListener_ = platform::EventChannel<SkinWorn>::Of(world()).Subscribe(
+        [self = platform::Ref<HeroSkins>(this)](const SkinWorn&) {
+            if (HeroSkins* skins = self.Get())
+                skins->DressAll();
+        });
+}
+
 void HeroSkins::OnDestroy() {
     BattleEvents::Of(world()).Unsubscribe(listener_);
+    platform::EventChannel<SkinWorn>::Of(world()).Unsubscribe(wornListener_);
 }
 
 void HeroSkins::DressAll() {

@@ -2,7 +2,8 @@
 // Dresses the heroes in the skin the player wears (ShopSettings::Worn): body, helmet and shield
 // colours and shapes, the crest. Done when a level's units are in play and again for a freed
 // hostage, which puts the heroes' body back on when it joins. The free skin is the templates' own
-// look and changes nothing. Enemies never change. Only looks
+// look and changes nothing. A skin put on in the shop dresses the heroes on the field at once
+// (going back to the free skin shows from the next level on). Enemies never change. Only looks
 // are touched (materials' colours, meshes, shown parts), nothing a battle reads.
 
 #include "levels/ShopSettings.h"
@@ -26,8 +27,10 @@ public:
 
 private:
     void DressAll();
+    void ListenForWear();
 
     BattleEvents::ListenerId listener_ = 0;
+    platform::EventChannel<SkinWorn>::ListenerId wornListener_ = 0;
 };
 
 }  // namespace effects

@@ -64,6 +64,12 @@ struct HeroSkin {
     bool HeadOnly() const { return Covers == "head"; }
 };
 
+// Raised into the world's EventChannel<SkinWorn> when the player puts another skin on, so the
+// heroes on the field change at once.
+struct SkinWorn {
+    std::string name;
+};
+
 class ShopSettings : public SingletonAsset<ShopSettings> {
 public:
     static constexpr std::string_view kAssetType = "ShopSettings";

@@ -5,6 +5,7 @@
 
 #include "analytics/GameAnalytics.h"
 #include "levels/PlayerData.h"
+#include "platform/core/EventChannel.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -19,7 +20,7 @@ const ShopSettings* Settings() {
 }
 
 // What the cell and the buttons of a skin the player cannot afford look like.
-constexpr platform::Color kGreyed{0.32f, 0.32f, 0.36f, 1};
+constexpr platform::Color kGreyed{0.4f, 0.4f, 0.43f, 1};
 constexpr platform::Color kBuy{0.3f, 0.75f, 0.35f, 1};
 constexpr float kTurnPerSecond = 1.4f;
 
@@ -128,6 +129,7 @@ void Shop::OnWearClick() {
     if (skin == nullptr || !Owns(*skin))
         return;
     PlayerData::Instance().SetCurrentSkin(skin->Name);
+    platform::EventChannel<SkinWorn>::Of(world()).Raise({skin->Name});
     Refresh();
 }
 
@@ -158,16 +160,20 @@ void Shop::Update() {
     if (!IsOpen())
         return;
     turned_ += kTurnPerSecond * platform::Time::deltaTime();
-    const float facing = std::cos(turned_);
-    // A hero turning on the spot: the shield swings round the body and is hidden behind it while
-    // the back is turned.
+    // A hero turning on the spot: the shield on its left arm and the sword on its right swing
+    // round the body, each hidden while the body stands between it and the eye.
+    const float across = std::cos(turned_), towards = std::sin(turned_);
     if (platform::Image* shield = previewShield.Get()) {
-        shield->rect.position.x = -70.0f * std::sin(turned_);
-        shield->rect.size.x = 30.0f + 60.0f * std::abs(facing);
-        shield->gameObject().SetActive(facing > -0.2f && shield->color.a > 0);
+        shield->rect.position.x = -70.0f * across;
+        shield->rect.size.x = 30.0f + 60.0f * std::abs(towards);
+        shield->gameObject().SetActive(towards > -0.35f && shield->color.a > 0);
+    }
+    if (platform::Image* sword = previewSword.Get()) {
+        sword->rect.position.x = 95.0f * across;
+        sword->gameObject().SetActive(towards < 0.35f);
     }
     if (platform::Image* body = previewBody.Get())
-        body->rect.size.x = 130.0f + 20.0f * std::abs(facing);
+        body->rect.size.x = 130.0f + 20.0f * std::abs(towards);
 }
 
 void Shop::Refresh() {
@@ -188,6 +194,8 @@ void Shop::Refresh() {
     }
     if (platform::TextLabel* label = coinsLabel.Get())
         label->text = std::to_string(coins) + " coins";
+    if (platform::TextLabel* label = hudCoinsLabel.Get())
+        label->text = std::to_string(coins);
     const HeroSkin* chosen = shop->Find(chosen_);
     if (chosen == nullptr)
         return;
@@ -226,6 +234,10 @@ void Shop::Refresh() {
                            : chosen->HelmetShape == "square" ? platform::Vector2(120, 100)
                                                              : platform::Vector2(130, 80);
     }
-    if (platform::Image* image = previewShield.Get())
+    if (platform::Image* image = previewShield.Get()) {
         image->color = body->ShieldShape == "none" ? platform::Color{0, 0, 0, 0} : body->Shield;
+        image->rect.size.y = body->ShieldShape == "square" ? 100.0f : 124.0f;
+    }
+    if (platform::Image* image = previewCrest.Get())
+        image->gameObject().SetActive(chosen->Crest);
 }

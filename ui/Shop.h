@@ -35,6 +35,9 @@ public:
         ar("previewBody", previewBody);
         ar("previewHelmet", previewHelmet);
         ar("previewShield", previewShield);
+        ar("previewCrest", previewCrest);
+        ar("previewSword", previewSword);
+        ar("hudCoinsLabel", hudCoinsLabel);
         ar("cellSize", cellSize);
         ar("columns", columns);
     }
@@ -71,6 +74,10 @@ public:
     platform::Ref<platform::Image> previewBody;
     platform::Ref<platform::Image> previewHelmet;
     platform::Ref<platform::Image> previewShield;
+    platform::Ref<platform::Image> previewCrest;
+    platform::Ref<platform::Image> previewSword;
+    // Optional: the HUD's coin count, kept up to date while the shop spends.
+    platform::Ref<platform::TextLabel> hudCoinsLabel;
     platform::Vector2 cellSize{300, 150};
     int columns = 3;
 

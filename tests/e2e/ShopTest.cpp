@@ -175,5 +175,20 @@ TEST(HeroLooks, TheHeroesOfALevelWearTheSkinAndEnemiesNever) {
     EXPECT_GT(heroes, 0);
 }
 
+TEST_F(ShopFixture, ASkinPutOnDuringALevelDressesTheHeroesOnTheFieldAtOnce) {
+    PlayerData::Instance().SetCoins(1000);
+    shop().Open();
+    shop().Choose("Frostguard");
+    shop().OnBuyClick();
+    shop().OnWearClick();
+    game().StepFrames(1);  // heard at the end of the frame
+    const HeroSkin& frost = *ShopSettings::Instance()->Find("Frostguard");
+    GameRoot& root = *game().Root();
+    for (const platform::Ref<Character>& unit : root.Characters()) {
+        if (!unit->IsEnemy())
+            EXPECT_EQ(unit->MeshRenderer->GetColor("_BaseColor"), frost.Body);
+    }
+}
+
 }  // namespace
 }  // namespace e2e
