@@ -85,6 +85,7 @@ void BM_FightFrame(benchmark::State& state) {
 
     double frameNs = 0;
     double libraryNs = 0;
+    double crowdNs = 0;
     double libraryCalls = 0;
     double pathQueries = 0;
     double allocations = 0;
@@ -107,6 +108,7 @@ void BM_FightFrame(benchmark::State& state) {
         pathQueries += static_cast<double>(after.pathQueries - before.pathQueries);
         frameNs += static_cast<double>(end - start);
         libraryNs += static_cast<double>(after.nanoseconds - before.nanoseconds);
+        crowdNs += static_cast<double>(after.crowdNanoseconds - before.crowdNanoseconds);
         libraryCalls += static_cast<double>(after.calls - before.calls);
         ++frames;
         ++frame;
@@ -122,6 +124,10 @@ void BM_FightFrame(benchmark::State& state) {
     state.counters["library_us"] = libraryUs;
     state.counters["outside_us"] = outsideUs;
     state.counters["outside_pct"] = 100 * outsideUs / perFrameUs;
+    // Everything but DetourCrowd's own step: our navigation and physics calls included.
+    const double crowdUs = crowdNs / frames / 1000;
+    state.counters["crowd_us"] = crowdUs;
+    state.counters["outside_crowd_pct"] = 100 * (perFrameUs - crowdUs) / perFrameUs;
     state.counters["lib_calls"] = libraryCalls / frames;
     state.counters["timer_us"] = timerUs;
     state.counters["path_queries"] = pathQueries / frames;

@@ -22,6 +22,7 @@ namespace {
 std::uint64_t g_nanoseconds = 0;  // in ticks
 std::uint64_t g_calls = 0;
 std::uint64_t g_pathQueries = 0;
+std::uint64_t g_crowdTicks = 0;
 int g_depth = 0;
 
 std::uint64_t SteadyNanoseconds() {
@@ -79,7 +80,8 @@ private:
 
 Reading Now() {
     return {static_cast<std::uint64_t>(static_cast<double>(g_nanoseconds) * NanosecondsPerTick()), g_calls,
-            g_pathQueries};
+            g_pathQueries,
+            static_cast<std::uint64_t>(static_cast<double>(g_crowdTicks) * NanosecondsPerTick())};
 }
 
 double OverheadPerCall() {
@@ -172,6 +174,17 @@ SKYHAND_WRAP(void, _ZN8platform8NavWorld15SetAngularSpeedENS_14NavAgentHandleEf,
              (NavWorld * self, NavAgentHandle agent, float v), (self, agent, v))
 SKYHAND_WRAP(void, _ZN8platform8NavWorld19SetStoppingDistanceENS_14NavAgentHandleEf,
              (NavWorld * self, NavAgentHandle agent, float v), (self, agent, v))
+// DetourCrowd's step inside NavWorld::Update, timed on its own (it is already inside a timed call).
+class dtCrowd;
+struct dtCrowdAgentDebugInfo;
+extern "C" void __real__ZN7dtCrowd6updateEfP21dtCrowdAgentDebugInfo(dtCrowd* self, float dt,
+                                                                    dtCrowdAgentDebugInfo* debug);
+extern "C" void __wrap__ZN7dtCrowd6updateEfP21dtCrowdAgentDebugInfo(dtCrowd* self, float dt,
+                                                                    dtCrowdAgentDebugInfo* debug) {
+    const std::uint64_t start = library_clock::Ticks();
+    __real__ZN7dtCrowd6updateEfP21dtCrowdAgentDebugInfo(self, dt, debug);
+    library_clock::g_crowdTicks += library_clock::Ticks() - start;
+}
 // Ray casts, each with the lazy sync of the colliders on its layers.
 SKYHAND_WRAP(bool,
              _ZN8platform7Physics7RaycastERKN3glm3vecILi3EfLNS1_9qualifierE0EEES6_fNS_7physics9LayerMaskE,

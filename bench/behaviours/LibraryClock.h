@@ -13,6 +13,8 @@ struct Reading {
     std::uint64_t calls = 0;
     // Path queries (CalculatePath) among those calls.
     std::uint64_t pathQueries = 0;
+    // Of that time, the part inside DetourCrowd's own step (dtCrowd::update).
+    std::uint64_t crowdNanoseconds = 0;
 };
 
 Reading Now();

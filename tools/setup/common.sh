@@ -4,6 +4,7 @@
 SKYHAND_PACKAGES=(
   cmake g++ ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
+  libboost-dev  # Boost.MSM, the state machine benchmark's yardstick (headers only)
   libglm-dev nlohmann-json3-dev librecast-dev libbullet-dev libsqlite3-dev
   libcli11-dev libstb-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev fonts-dejavu-core
