@@ -16,13 +16,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "DetourCommon.h"
+#include "DetourCrowd.h"
+#include "DetourNavMesh.h"
+#include "DetourNavMeshQuery.h"
 
 #include "bench/behaviours/LibraryClock.h"
 #include "bench/support/CountedAllocations.h"
 #include "platform/animation/Animator.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/components/NavigationAgent.h"
+#include "platform/navigation/components/NavigationSystem.h"
 #include "tests/behaviours/FightScene.h"
 
 namespace {
@@ -186,7 +196,183 @@ void BM_FightSteady(benchmark::State& state) {
     state.SetLabel(std::to_string(perSide) + " a side");
 }
 
+// --- the same battle on a bare DetourCrowd -------------------------------------------------------
+// The yardstick for the fight frame: the same armies on the same arena mesh, moved by a bare
+// dtCrowd with the settings NavWorld gives its crowd and its agents, fought the naive way. Every
+// frame each living unit looks at every foe for the nearest, walks at it (planned at once into
+// its corridor, as NavWorld plans a destination) until it is within its attack range, then stands
+// and strikes once per cooldown; a unit whose health runs out leaves the crowd. No searches by
+// path, no approach points, no behaviour machines, no component host: what a fight costs with
+// nothing but the crowd and a brute-force search.
+
+struct BareUnit {
+    int agent = -1;
+    bool enemy = false;
+    bool alive = true;
+    float health = 0;
+    float damage = 0;
+    float range = 0;
+    float cooldown = 0;
+    float lastStrike = 0;
+};
+
+class BareFight {
+public:
+    explicit BareFight(int perSide) : scene_("Assets/Scenes/Arena.skene", Armies(perSide)) {
+        dtNavMesh* mesh = platform::NavigationSystem::Of(scene_.world()).navWorld().Mesh()->Detour();
+        const std::vector<Character*> units = scene_.Units();
+        float radius = 0.01f;
+        for (Character* unit : units)
+            radius = std::max(radius, unit->Agent->radius);
+        crowd_ = dtAllocCrowd();
+        crowd_->init(static_cast<int>(units.size()) + 8, radius, mesh);
+        dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
+        avoidance.velBias = 0.5f;
+        avoidance.adaptiveDivs = 7;
+        avoidance.adaptiveRings = 2;
+        avoidance.adaptiveDepth = 3;
+        crowd_->setObstacleAvoidanceParams(0, &avoidance);
+        query_ = dtAllocNavMeshQuery();
+        query_->init(mesh, 2048);
+        for (Character* unit : units) {
+            const platform::NavigationAgent& a = *unit->Agent;
+            dtCrowdAgentParams params{};
+            params.radius = std::max(a.radius, 0.01f);
+            params.height = std::max(a.height, 0.01f);
+            params.maxAcceleration = a.acceleration;
+            params.maxSpeed = unit->moveSpeed;
+            params.collisionQueryRange = params.radius * 12.0f;
+            params.pathOptimizationRange = params.radius * 30.0f;
+            params.separationWeight = 2.0f;
+            params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
+                                 DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+            BareUnit bare;
+            const platform::Vector3 at = unit->Position();
+            bare.agent = crowd_->addAgent(&at.x, &params);
+            bare.enemy = unit->IsEnemy();
+            bare.health = unit->maxHealth;
+            bare.damage = unit->damage;
+            bare.range = unit->attackRange;
+            bare.cooldown = unit->attackCountdown;
+            units_.push_back(bare);
+        }
+        polys_.resize(255);
+    }
+    ~BareFight() {
+        dtFreeNavMeshQuery(query_);
+        dtFreeCrowd(crowd_);
+    }
+    BareFight(const BareFight&) = delete;
+    BareFight& operator=(const BareFight&) = delete;
+
+    int Alive(bool enemies) const {
+        int alive = 0;
+        for (const BareUnit& u : units_)
+            alive += u.alive && u.enemy == enemies ? 1 : 0;
+        return alive;
+    }
+
+    void Step() {
+        constexpr float kFrame = 1.0f / 60.0f;
+        now_ += kFrame;
+        for (BareUnit& u : units_) {
+            if (!u.alive)
+                continue;
+            const float* from = crowd_->getAgent(u.agent)->npos;
+            BareUnit* nearest = nullptr;
+            float best = 0;
+            for (BareUnit& foe : units_) {
+                if (!foe.alive || foe.enemy == u.enemy)
+                    continue;
+                const float d = dtVdist(from, crowd_->getAgent(foe.agent)->npos);
+                if (nearest == nullptr || d < best) {
+                    nearest = &foe;
+                    best = d;
+                }
+            }
+            if (nearest == nullptr)
+                continue;
+            if (best <= u.range) {
+                const float zero[3] = {0, 0, 0};
+                crowd_->requestMoveVelocity(u.agent, zero);
+                if (now_ - u.lastStrike > u.cooldown) {
+                    u.lastStrike = now_;
+                    nearest->health -= u.damage;
+                    if (nearest->health <= 0) {
+                        nearest->alive = false;
+                        crowd_->removeAgent(nearest->agent);
+                    }
+                }
+            } else {
+                PlanAtOnce(u, crowd_->getAgent(nearest->agent)->npos);
+            }
+        }
+        crowd_->update(kFrame, nullptr);
+    }
+
+private:
+    void PlanAtOnce(const BareUnit& u, const float* to) {
+        dtCrowdAgent* agent = crowd_->getEditableAgent(u.agent);
+        const float extents[3] = {2, 4, 2};
+        dtPolyRef endRef = 0;
+        float end[3];
+        if (dtStatusFailed(query_->findNearestPoly(to, extents, &filter_, &endRef, end)) || endRef == 0)
+            return;
+        int count = 0;
+        query_->findPath(agent->corridor.getFirstPoly(), endRef, agent->npos, end, &filter_, polys_.data(),
+                         &count, static_cast<int>(polys_.size()));
+        if (count == 0)
+            return;
+        agent->corridor.setCorridor(end, polys_.data(), count);
+        agent->targetState = DT_CROWDAGENT_TARGET_VALID;
+        agent->targetRef = polys_[count - 1];
+        dtVcopy(agent->targetPos, end);
+        agent->targetPathqRef = DT_PATHQ_INVALID;
+        agent->targetReplan = false;
+        agent->targetReplanTime = 0;
+    }
+
+    FightScene scene_;  // the arena, its mesh and the units' stats and places; never stepped
+    dtCrowd* crowd_ = nullptr;
+    dtNavMeshQuery* query_ = nullptr;
+    dtQueryFilter filter_;
+    std::vector<BareUnit> units_;
+    std::vector<dtPolyRef> polys_;
+    float now_ = 0;
+};
+
+void BM_FightBare(benchmark::State& state) {
+    const int perSide = static_cast<int>(state.range(0));
+    std::unique_ptr<BareFight> fight;
+    int frame = 0;
+    const auto restart = [&] {
+        fight.reset();
+        fight = std::make_unique<BareFight>(perSide);
+        for (int i = 0; i < kWarmupFrames; ++i)
+            fight->Step();
+        frame = 0;
+    };
+    restart();
+    double frameNs = 0;
+    double frames = 0;
+    for (auto _ : state) {
+        if (frame == kWindowFrames || fight->Alive(false) == 0 || fight->Alive(true) == 0) {
+            state.PauseTiming();
+            restart();
+            state.ResumeTiming();
+        }
+        const std::uint64_t start = Nanoseconds();
+        fight->Step();
+        frameNs += static_cast<double>(Nanoseconds() - start);
+        ++frames;
+        ++frame;
+    }
+    state.counters["frame_us"] = frameNs / frames / 1000;
+    state.SetLabel(std::to_string(perSide) + " a side, bare DetourCrowd");
+}
+
 BENCHMARK(BM_FightFrame)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FightBare)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FightSteady)
     ->Arg(10)
     ->Arg(25)
