@@ -5,15 +5,20 @@
 // heights lie half a voxel inside the span wanted: Recast's rasteriser rounds them out to the
 // very same voxels (down at the bottom, up at the top) and adds the span the same way, merged
 // with what the column holds, so the heightfield is the one the desktop fills.
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "DetourNavMesh.h"
+#include "Recast.h"
+#include "platform/navigation/detail/JumpLinks.h"
 #include "platform/navigation/detail/RecastBuild.h"
 
 extern "C" {
 int skyhand_nav_build(const float* verts, int vertCount, const int* tris, int triCount, const float* settings,
                       unsigned char** tile, int* size, int* counts, int* build);
+int skyhand_nav_build_voxels(int build, int** counts, int** spans);
 int skyhand_nav_build_finish(int build, int count, const float* verts, const float* radii,
                              const unsigned short* flags, const unsigned char* areas,
                              const unsigned char* directions, const unsigned int* ids, unsigned char** tile,
@@ -57,8 +62,96 @@ RecastResult Failure(std::string error) {
     return result;
 }
 
+// Detour's bounding-volume tree over a tile's polygons, as the desktop makes it. Detour sorts the
+// polygons along an axis at each split with the C library's qsort: glibc's keeps polygons of equal
+// bounds in their order, the web's C library does not, so the module's tree orders some of them
+// otherwise. Lookups then meet equally near polygons in another order, and a bake would differ. The
+// tree is made again here from its own leaves (each polygon's bounds), splitting as Detour does
+// with an order-keeping sort.
+struct BoundsItem {
+    unsigned short bmin[3];
+    unsigned short bmax[3];
+    int i;
+};
+
+void Subdivide(std::vector<BoundsItem>& items, int imin, int imax, int& next, dtBVNode* nodes) {
+    const int count = imax - imin;
+    dtBVNode& node = nodes[next++];
+    const int first = next - 1;
+    if (count == 1) {
+        std::copy_n(items[static_cast<std::size_t>(imin)].bmin, 3, node.bmin);
+        std::copy_n(items[static_cast<std::size_t>(imin)].bmax, 3, node.bmax);
+        node.i = items[static_cast<std::size_t>(imin)].i;
+        return;
+    }
+    std::copy_n(items[static_cast<std::size_t>(imin)].bmin, 3, node.bmin);
+    std::copy_n(items[static_cast<std::size_t>(imin)].bmax, 3, node.bmax);
+    for (int k = imin + 1; k < imax; ++k) {
+        for (int a = 0; a < 3; ++a) {
+            node.bmin[a] = std::min(node.bmin[a], items[static_cast<std::size_t>(k)].bmin[a]);
+            node.bmax[a] = std::max(node.bmax[a], items[static_cast<std::size_t>(k)].bmax[a]);
+        }
+    }
+    // The longest side; ties go to the first axis, as in Detour.
+    int axis = 0;
+    int longest = node.bmax[0] - node.bmin[0];
+    if (node.bmax[1] - node.bmin[1] > longest) {
+        axis = 1;
+        longest = node.bmax[1] - node.bmin[1];
+    }
+    if (node.bmax[2] - node.bmin[2] > longest)
+        axis = 2;
+    std::stable_sort(
+        items.begin() + imin, items.begin() + imax,
+        [axis](const BoundsItem& a, const BoundsItem& b) { return a.bmin[axis] < b.bmin[axis]; });
+    const int split = imin + count / 2;
+    Subdivide(items, imin, split, next, nodes);
+    Subdivide(items, split, imax, next, nodes);
+    node.i = first - next;  // the escape: minus the nodes under this one, itself included
+}
+
+void RebuildBoundsTree(unsigned char* tile, int size) {
+    if (size < static_cast<int>(sizeof(dtMeshHeader)))
+        return;
+    dtMeshHeader header;
+    std::memcpy(&header, tile, sizeof header);
+    const auto align = [](std::size_t n) { return (n + 3) & ~std::size_t(3); };
+    const std::size_t treeAt = align(sizeof(dtMeshHeader)) + align(12 * std::size_t(header.vertCount)) +
+                               align(sizeof(dtPoly) * std::size_t(header.polyCount)) +
+                               align(sizeof(dtLink) * std::size_t(header.maxLinkCount)) +
+                               align(sizeof(dtPolyDetail) * std::size_t(header.detailMeshCount)) +
+                               align(12 * std::size_t(header.detailVertCount)) +
+                               align(4 * std::size_t(header.detailTriCount));
+    // Detour makes room for twice the ground polygons (the off-mesh connections come after them
+    // and have no bounds in the tree) and fills one node fewer.
+    const std::size_t polygons = std::size_t(std::max(header.bvNodeCount, 0)) / 2;
+    const std::size_t nodes = 2 * polygons - 1;
+    if (polygons == 0 || treeAt + nodes * sizeof(dtBVNode) > std::size_t(size))
+        return;
+    std::vector<dtBVNode> tree(nodes);
+    std::memcpy(tree.data(), tile + treeAt, nodes * sizeof(dtBVNode));
+    // The leaves, in polygon order: Detour starts from the polygons in that order.
+    std::vector<BoundsItem> items;
+    for (const dtBVNode& n : tree) {
+        if (n.i >= 0) {
+            BoundsItem item{};
+            std::copy_n(n.bmin, 3, item.bmin);
+            std::copy_n(n.bmax, 3, item.bmax);
+            item.i = n.i;
+            items.push_back(item);
+        }
+    }
+    std::sort(items.begin(), items.end(), [](const BoundsItem& a, const BoundsItem& b) { return a.i < b.i; });
+    int next = 0;
+    std::vector<dtBVNode> rebuilt(nodes);
+    Subdivide(items, 0, static_cast<int>(items.size()), next, rebuilt.data());
+    if (static_cast<std::size_t>(next) == nodes)
+        std::memcpy(tile + treeAt, rebuilt.data(), nodes * sizeof(dtBVNode));
+}
+
 // A mesh of a packed tile made in this side's memory by the module; null when Detour refuses it.
 dtNavMesh* Load(unsigned char* tile, int size) {
+    RebuildBoundsTree(tile, size);
     dtNavMesh* detour = dtAllocNavMesh();
     if (dtStatusFailed(detour->init(tile, size, DT_TILE_FREE_DATA))) {
         std::free(tile);
@@ -66,6 +159,47 @@ dtNavMesh* Load(unsigned char* tile, int size) {
         return nullptr;
     }
     return detour;
+}
+
+// This side's copy of a kept build's solid voxels.
+struct Voxels {
+    rcHeightfield field;
+    std::vector<rcSpan> spans;
+    std::vector<rcSpan*> heads;
+};
+
+void CopyVoxels(int build, const RecastSettings& settings, Voxels& voxels) {
+    int* counts = nullptr;
+    int* words = nullptr;
+    const int total = skyhand_nav_build_voxels(build, &counts, &words);
+    const int columns = settings.width * settings.height;
+    voxels.spans.resize(static_cast<std::size_t>(total));
+    voxels.heads.assign(static_cast<std::size_t>(columns), nullptr);
+    int n = 0;
+    for (int c = 0; c < columns; ++c) {
+        rcSpan* previous = nullptr;
+        for (int k = 0; k < counts[c]; ++k, ++n) {
+            rcSpan& span = voxels.spans[static_cast<std::size_t>(n)];
+            span.smin = static_cast<unsigned int>(words[3 * n]);
+            span.smax = static_cast<unsigned int>(words[3 * n + 1]);
+            span.area = static_cast<unsigned int>(words[3 * n + 2]);
+            span.next = nullptr;
+            (previous ? previous->next : voxels.heads[static_cast<std::size_t>(c)]) = &span;
+            previous = &span;
+        }
+    }
+    std::free(counts);
+    std::free(words);
+    rcHeightfield& f = voxels.field;
+    f.width = settings.width;
+    f.height = settings.height;
+    for (int i = 0; i < 3; ++i) {
+        f.bmin[i] = settings.boundsMin[i];
+        f.bmax[i] = settings.boundsMax[i];
+    }
+    f.cs = settings.config.cellSize;
+    f.ch = settings.config.cellHeight;
+    f.spans = voxels.heads.data();
 }
 
 }  // namespace
@@ -114,7 +248,7 @@ RecastResult BuildTile(const NavGeometry& geometry, const RecastSettings& settin
                              config.agentRadius,
                              config.agentMaxClimb,
                              static_cast<float>(geometry.TriangleCount()),
-                             1.0f};  // the walkable polygons' flag
+                             static_cast<float>(kWalkFlag)};
     unsigned char* tile = nullptr;
     int size = 0;
     int counts[2] = {0, 0};
@@ -130,13 +264,22 @@ RecastResult BuildTile(const NavGeometry& geometry, const RecastSettings& settin
     if (counts[0] == 0 || !tile)
         return {};
 
-    // The floor's tile is the mesh: no off-mesh connections are added to it.
-    std::free(tile);
+    // The floor alone first: the jump-down links are found on it, then packed with it.
+    dtNavMesh* floor = Load(tile, size);
+    if (!floor) {
+        skyhand_nav_build_abandon(build);
+        return Failure("navmesh build failed while packing the tile");
+    }
+    Voxels voxels;
+    CopyVoxels(build, settings, voxels);
+    const JumpLinks links = FindJumpLinks(*floor, voxels.field, config);
+    dtFreeNavMesh(floor);
     tile = nullptr;
     size = 0;
-    if (skyhand_nav_build_finish(build, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &tile,
-                                 &size))
-        return Failure("navmesh build failed while packing the tile");
+    if (skyhand_nav_build_finish(build, links.Count(), links.ends.data(), links.radii.data(),
+                                 links.flags.data(), links.areas.data(), links.directions.data(),
+                                 links.ids.data(), &tile, &size))
+        return Failure("navmesh build failed while packing the tile with its jump links");
     dtNavMesh* detour = Load(tile, size);
     if (!detour)
         return Failure("navmesh build failed while loading the tile");
