@@ -10,6 +10,7 @@
 #include "platform/backends/gl/FontAtlas.h"
 #include "platform/backends/gl/GameInterface.h"
 #include "platform/backends/gl/ModalWindow.h"
+#include "platform/backends/gl/UiBatch.h"
 #include "platform/log/CaptureLogSink.h"
 
 namespace {
@@ -41,6 +42,33 @@ TEST_F(Font, TextOfAnySizeComesFromTheSmallestBakedSizeAtLeastAsLargeScaled) {
     const float small = dejavu->TextWidth(32, "Level completed");
     EXPECT_NEAR(dejavu->TextWidth(64, "Level completed"), 2 * small, small * 0.02f);
     EXPECT_NEAR(dejavu->TextWidth(128, "Level completed"), 4 * small, small * 0.04f);
+}
+
+TEST_F(Font, OnADenseScreenTextComesFromTheSizeBakedForItsFramebufferPixels) {
+    const std::unique_ptr<FontAtlas> dense =
+        platform::gl::GameInterface::OpenFont(platform::gl::InterfaceFontFile("assets"), 2);
+    EXPECT_EQ(dense->FaceFor(100).pixels, 128);
+    // The texels one glyph spans from top to bottom, drawn 24 pixels high.
+    const auto texelRows = [](const FontAtlas& font, platform::gl::PixelSize framebuffer) {
+        platform::gl::UiBatch batch;
+        batch.Begin({540, 960}, framebuffer);
+        batch.Text(font, 24, {10, 10}, {1, 1, 1, 1}, "H");
+        const std::vector<float>& v = batch.vertices();
+        EXPECT_EQ(v.size(), 6u * 16u);
+        return (v[2 * 16 + 3] - v[3]) * static_cast<float>(font.height());
+    };
+    // 24 pixels on a plain screen come from the 24 pixel size, on a screen twice as dense from the
+    // dense font's 48.
+    const float plain = texelRows(*dejavu, {540, 960});
+    EXPECT_NEAR(texelRows(*dense, {1080, 1920}), 2 * plain, plain * 0.1f) << "sharp at twice the pixels";
+    // Where it lands does not change, only how sharp it is.
+    platform::gl::UiBatch a, b;
+    a.Begin({540, 960}, {540, 960});
+    b.Begin({540, 960}, {1080, 1920});
+    a.Text(*dense, 24, {10, 10}, {1, 1, 1, 1}, "H");
+    b.Text(*dense, 24, {10, 10}, {1, 1, 1, 1}, "H");
+    EXPECT_NEAR(a.vertices()[32], b.vertices()[32], 1.0f);
+    EXPECT_NEAR(a.vertices()[33], b.vertices()[33], 1.0f);
 }
 
 struct CharacterCase {

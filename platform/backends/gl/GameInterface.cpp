@@ -1,5 +1,8 @@
 #include "platform/backends/gl/GameInterface.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/audio/Audio.h"
 #include "platform/backends/gl/EffectMarkers.h"
 #include "platform/backends/gl/HandCursor.h"
@@ -12,9 +15,14 @@ namespace platform::gl {
 
 GameInterface::GameInterface(std::unique_ptr<FontAtlas> font) : font_(std::move(font)) {}
 
-std::unique_ptr<FontAtlas> GameInterface::OpenFont(const std::filesystem::path& file) {
+std::unique_ptr<FontAtlas> GameInterface::OpenFont(const std::filesystem::path& file, float pixelRatio) {
+    // Beyond twice the atlas would outgrow what a phone's GL takes (8192 texels).
+    const float ratio = std::clamp(pixelRatio, 1.0f, 2.0f);
+    std::vector<float> sizes;
+    for (float pixels : FontAtlas::kBakedSizes)
+        sizes.push_back(std::round(pixels * ratio));
     try {
-        return std::make_unique<FontAtlas>(file);
+        return std::make_unique<FontAtlas>(file, sizes);
     } catch (const std::exception& e) {
         Log::Warning(std::string("interface: ") + e.what() + "; using the built-in font");
         return FontAtlas::BuiltIn();

@@ -34,8 +34,9 @@ public:
 
     explicit GameInterface(std::unique_ptr<FontAtlas> font);
     // The font file, or the built-in font with a warning naming what failed: the game still
-    // runs, only plainer.
-    static std::unique_ptr<FontAtlas> OpenFont(const std::filesystem::path& file);
+    // runs, only plainer. On a screen with `pixelRatio` framebuffer pixels to a window pixel (a
+    // phone's 2 or 3) the sizes are baked that much larger, up to twice, so text stays sharp.
+    static std::unique_ptr<FontAtlas> OpenFont(const std::filesystem::path& file, float pixelRatio = 1);
 
     // Draws into the bound framebuffer of `framebuffer` pixels for a window of `window` pixels.
     // `view` is none without a camera. Retry closes the error panel; Quit is the player's.

@@ -184,7 +184,10 @@ void UiBatch::Text(const FontAtlas& font, float pixels, Vector2 topLeft, const U
     if (pixels <= 0 || color.a <= 0)
         return;
     const Color shade = Quantised(color);
-    const FontFace& face = font.FaceFor(pixels);
+    // Chosen by the framebuffer's pixels, so text stays sharp on a dense screen when the font was
+    // baked for it (GameInterface::OpenFont's pixel ratio).
+    const FontFace& face =
+        font.FaceFor(pixels * static_cast<float>(framebuffer_.width) / static_cast<float>(window_.x));
     const float scale = pixels / face.pixels;
     float x = std::floor(topLeft.x);
     const float y = std::floor(topLeft.y);

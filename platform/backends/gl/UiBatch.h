@@ -38,6 +38,9 @@ public:
     // pixels; what was added and not flushed is dropped.
     void Begin(Vector2 window, PixelSize framebuffer);
     Vector2 window() const { return window_; }
+    // What the next Flush draws: 16 floats a vertex (position, texture coordinate, colour,
+    // shape, kind), three vertices a triangle.
+    const std::vector<float>& vertices() const { return vertices_; }
 
     // A filled rectangle from `min` to `max` with corners of `rounding` pixels; with square
     // corners its edges are hard, as the rasteriser cuts them (bars meet without a seam).
@@ -50,7 +53,8 @@ public:
     // A bar from `a` to `b`, `width` across with round ends (a thick line with round caps).
     void Capsule(Vector2 a, Vector2 b, float width, const UiColor& color);
     void Triangle(Vector2 a, Vector2 b, Vector2 c, const UiColor& color);
-    // One line of text (no line breaks) with its top-left at `topLeft`, `pixels` high.
+    // One line of text (no line breaks) with its top-left at `topLeft`, `pixels` high, from the
+    // font's size nearest above `pixels` framebuffer pixels.
     void Text(const FontAtlas& font, float pixels, Vector2 topLeft, const UiColor& color,
               std::string_view text);
 
