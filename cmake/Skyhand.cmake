@@ -35,6 +35,11 @@ function(skyhand_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   skyhand_target_settings(${name})
+  if(EMSCRIPTEN)
+    # Under Node.js: the machine's own files (fixtures, assets, temporary folders) and the exit
+    # status of main.
+    target_link_options(${name} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+  endif()
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()

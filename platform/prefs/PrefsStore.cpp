@@ -16,6 +16,15 @@
 namespace platform {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The browser's files live in memory and are saved whole after each commit: a rollback journal,
+// gone once a commit ends, leaves the database file complete on its own, and needs none of the
+// shared memory a WAL index does.
+constexpr const char* kJournalMode = "PRAGMA journal_mode = DELETE";
+#else
+constexpr const char* kJournalMode = "PRAGMA journal_mode = WAL";
+#endif
+
 namespace fs = std::filesystem;
 
 constexpr int BUSY_TIMEOUT_MS = 2000;
@@ -259,7 +268,7 @@ std::unique_ptr<prefs_detail::Connection> TryOpen(const fs::path& path, std::opt
         }
     }
     if (!failure)
-        c->Query("PRAGMA journal_mode = WAL", failure);
+        c->Query(kJournalMode, failure);
     if (!failure)
         c->Query("PRAGMA synchronous = FULL", failure);
     if (!failure)
@@ -297,6 +306,8 @@ void PrefsStore::ReadKey(std::string_view key, OnRow&& onRow) const {
         throw PrefsError("cannot read '" + std::string(key) + "' from preference store " + Describe(path_) +
                          ": " + connection_->Error(rc));
     }
+    if (onCommitted_)
+        onCommitted_();
 }
 
 void PrefsStore::WarnWrongKind(std::string_view key, sqlite3_stmt* row, const char* wanted,

@@ -2,8 +2,11 @@
 // The persistent key-value preference store: one SQLite database file in the data directory.
 //
 // Every set is its own committed transaction (WAL journal, synchronous=FULL), so a value whose set
-// has returned survives a crash of the game and a loss of power. A key holds one value, an integer
-// or a string; reading it as the other kind gives the default, as if the key were absent.
+// has returned survives a crash of the game and a loss of power. In the browser the file lives in
+// memory and is saved to the browser's storage after each commit (SetOnCommitted); there the
+// journal is a rollback journal, deleted at each commit, so the saved file alone holds it all. A key holds
+// one value, an integer or a string; reading it as the other kind gives the default, as if the key were
+// absent.
 //
 // A store file that SQLite cannot read or whose integrity check fails is moved aside as
 // "prefs.sqlite3.corrupt-<UTC time>" (its -wal and -shm files with it), a fresh store is started
@@ -13,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -62,6 +66,9 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
 
+    // Called after every committed write (the browser build saves its data folder then).
+    void SetOnCommitted(std::function<void()> onCommitted) { onCommitted_ = std::move(onCommitted); }
+
     // The database file; empty for an in-memory store.
     const std::filesystem::path& FilePath() const { return path_; }
     // Where a damaged file found at open was moved; none when the file was sound.
@@ -84,6 +91,7 @@ private:
     std::filesystem::path path_;
     std::unique_ptr<Connection> connection_;
     std::optional<std::filesystem::path> movedAsideTo_;
+    std::function<void()> onCommitted_;
     mutable std::set<std::string, std::less<>> warnedKeys_;
 };
 

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -74,12 +74,21 @@ TEST(NumberText, ReadsWholeNumbersOnly) {
     EXPECT_TRUE(std::isnan(*ParseFloat("nan(x1)")));
 }
 
+// std::bit_cast is not in every C++ library yet.
+template <class To, class From>
+To BitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+
 template <class T>
 T ValueFromBits(std::uint64_t bits) {
     if constexpr (sizeof(T) == 4)
-        return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        return BitCast<float>(static_cast<std::uint32_t>(bits));
     else
-        return std::bit_cast<double>(bits);
+        return BitCast<double>(bits);
 }
 
 template <class T>
@@ -93,8 +102,8 @@ void CheckRoundTrips(std::uint64_t bits, int& failures) {
         back = ParseFloat(text);
     else
         back = ParseDouble(text);
-    if (!back || std::bit_cast<decltype(bits)>(static_cast<double>(*back)) !=
-                     std::bit_cast<decltype(bits)>(static_cast<double>(value))) {
+    if (!back || BitCast<std::uint64_t>(static_cast<double>(*back)) !=
+                     BitCast<std::uint64_t>(static_cast<double>(value))) {
         if (++failures < 10)
             ADD_FAILURE() << text << " does not read back";
     }

@@ -130,11 +130,13 @@ TEST(DataDirectory, AReadOnlyDirectoryIsAClearError) {
 // Where a file is expected, only a file will do: a FIFO would block the game when opened.
 TEST(DataDirectory, OnlyARegularFileOrNothingIsAcceptedWhereAFileIsExpected) {
     TempDir dir;
-    ASSERT_EQ(::mkfifo((dir / "skyhand.log").c_str(), 0600), 0);
     std::filesystem::create_directory(dir / "analytics.jsonl");
     std::ofstream(dir / "prefs.sqlite3") << "";
     EXPECT_NO_THROW(platform::RequireRegularFileOrAbsent(dir / "prefs.sqlite3"));
     EXPECT_NO_THROW(platform::RequireRegularFileOrAbsent(dir / "missing"));
+    EXPECT_THROW(platform::RequireRegularFileOrAbsent(dir / "analytics.jsonl"), platform::DataDirectoryError);
+#ifndef __EMSCRIPTEN__  // the browser build's file systems have no FIFOs
+    ASSERT_EQ(::mkfifo((dir / "skyhand.log").c_str(), 0600), 0);
     try {
         platform::RequireRegularFileOrAbsent(dir / "skyhand.log");
         FAIL() << "a FIFO was accepted";
@@ -143,7 +145,7 @@ TEST(DataDirectory, OnlyARegularFileOrNothingIsAcceptedWhereAFileIsExpected) {
                   std::string::npos)
             << e.what();
     }
-    EXPECT_THROW(platform::RequireRegularFileOrAbsent(dir / "analytics.jsonl"), platform::DataDirectoryError);
+#endif
 }
 
 }  // namespace

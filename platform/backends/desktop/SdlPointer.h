@@ -2,17 +2,16 @@
 // The desktop's pointer: the left mouse button or the first finger on a touch screen, in the
 // game's screen pixels (the window's size, origin bottom-left, y up).
 //
-// SdlPointerFeed takes the window's SDL events as they are pumped; the provider hands the world
-// one snapshot per frame. A press and a release between two frames (a quick click) show as both
-// edges in one frame with the button up, so no click is lost at a low frame rate.
+// SdlPointerFeed turns the window's SDL events into the platform's PointerFeed as they are
+// pumped (the rules of which button and finger count are there); the provider hands the world
+// one snapshot per frame.
 
 #include <SDL2/SDL_events.h>
 
-#include <cstdint>
 #include <memory>
-#include <optional>
 
 #include "platform/backends/desktop/SdlWindow.h"
+#include "platform/input/PointerFeed.h"
 #include "platform/input/PointerProvider.h"
 
 namespace platform::desktop {
@@ -22,48 +21,34 @@ public:
     // Window coordinates; positions already taken are rescaled so a held pointer stays over the
     // same part of the picture when the window changes size.
     void SetWindowSize(PixelSize size);
-    PixelSize WindowSize() const { return window_; }
+    PixelSize WindowSize() const { return {feed_.ScreenWidth(), feed_.ScreenHeight()}; }
 
     // Takes a mouse or touch event; false for any other event. Mouse events that SDL made up
     // from touches are ignored (the touch itself is taken).
     bool Handle(const SDL_Event& event);
 
     // This frame's snapshot: the edges since the last call, the button and position now.
-    PointerState TakeFrame();
+    PointerState TakeFrame() { return feed_.TakeFrame(); }
 
     // While a window over the game has the pointer (the pause menu, the error panel; the game
     // stands still meanwhile), the snapshots keep the position the game last saw, and a press is
     // not taken. A release made meanwhile reaches the game there, in the first snapshot after the
     // window went: a hero in the hand goes down where it was carried to, not under the button that
     // closed the window. Position() still follows the pointer.
-    void Withhold(bool withheld);
+    void Withhold(bool withheld) { feed_.Withhold(withheld); }
 
     // The last pointer input came from a finger (a touch screen shows no cursor).
-    bool LastWasTouch() const { return lastWasTouch_; }
+    bool LastWasTouch() const { return feed_.LastWasTouch(); }
     // The mouse has moved over the window or pressed in it at least once.
-    bool MouseUsed() const { return mouseUsed_; }
+    bool MouseUsed() const { return feed_.MouseUsed(); }
     // Where the pointer is now, between frames too.
-    Vector2 Position() const { return position_; }
+    Vector2 Position() const { return feed_.Position(); }
 
 private:
-    void Press(Vector2 position);
-    void Release(Vector2 position);
     Vector2 FromWindow(float x, float y) const;
     Vector2 FromTouch(float x, float y) const;
 
-    PixelSize window_{540, 960};
-    bool held_ = false;
-    bool pressed_ = false;
-    bool released_ = false;
-    Vector2 position_{0, 0};
-    // The game's position while withheld, and until the snapshot after the window went.
-    std::optional<Vector2> withheldAt_;
-    bool withheld_ = false;
-    Vector2 lastTaken_{0, 0};
-    bool fingerDown_ = false;
-    bool lastWasTouch_ = false;
-    bool mouseUsed_ = false;
-    std::int64_t finger_ = 0;
+    PointerFeed feed_;
 };
 
 // The world's pointer provider over a feed the runner fills.

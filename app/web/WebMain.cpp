@@ -1,0 +1,189 @@
+// The game in a browser page: the same session as the desktop's window (the data folder with the
+// progress store, the world, the level from the stored progress), drawn into the page's canvas
+// and stepped from the browser's animation frames. The page (index.html) passes its address's
+// options as arguments:
+//   --level N            start on level N (the stored progress is set to it)
+//   --pointer-script F   play every level with the pointer script F in place of the player
+// docs/web.md describes the page, its probe for tests and what differs from the desktop.
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/GameSession.h"
+#include "app/ScriptFromFrame.h"
+#include "app/web/WebProbe.h"
+#include "effects/BattleEvents.h"
+#include "effects/BattleFeedback.h"
+#include "effects/BattleSounds.h"
+#include "game/GameRoot.h"
+#include "levels/PlayerData.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/OpenAlAudio.h"
+#include "platform/backends/web/WebError.h"
+#include "platform/backends/web/WebRunner.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
+
+namespace {
+
+// Saves the data folder (progress, analytics, log) to the browser's storage: after every committed
+// write of the progress store, and every few seconds for the log and analytics (index.html).
+EM_JS(void, SaveDataFolder, (), { Module.skyhandSaveData(); });
+EM_JS(void, ShowFault, (const char* text), { Module.skyhandShowFault(UTF8ToString(text)); });
+EM_JS(void, PageReady, (), { Module.skyhandReady(); });
+
+constexpr double kStepSeconds = 1.0 / 60.0;
+// At most this many steps per drawn frame: after a stall (a tab in the background) the game
+// goes on where it was instead of racing through what it missed.
+constexpr int kMaxStepsPerFrame = 4;
+
+struct WebGame {
+    std::unique_ptr<app::GameSession> session;
+    std::unique_ptr<platform::web::WebRunner> web;
+    std::unique_ptr<effects::BattleObserver> observer;
+    std::unique_ptr<effects::BattleSounds> sounds;
+    std::unique_ptr<effects::BattleFeedback> feedback;
+    std::optional<platform::PointerScript> script;
+    platform::Ref<GameRoot> scriptedLevel;  // the level the script was last started for
+    double lastTime = 0;
+    double owed = 0;              // game steps the wall clock asks for
+    double stepMilliseconds = 0;  // the last frame's game work, without drawing
+    bool failed = false;
+    bool ready = false;
+};
+
+WebGame* game = nullptr;
+
+void Fail(const std::exception& e) {
+    game->failed = true;
+    std::cerr << "skyhand: " << e.what() << '\n';
+    game->session->LogToFile(e.what());
+    SaveDataFolder();
+    ShowFault(e.what());
+}
+
+// With a pointer script, each level is played by it from the level's first frame.
+void FollowScript(WebGame& g) {
+    if (!g.script)
+        return;
+    platform::World& world = g.session->world();
+    GameRoot* root = world.FindFirstObjectOfType<GameRoot>();
+    if (root == nullptr || !root->stateMachine || g.scriptedLevel.Get() == root)
+        return;
+    g.scriptedLevel = root;
+    world.Service<platform::PointerInput>().SetProvider(
+        std::make_unique<app::ScriptFromFrame>(*g.script, world.clock()));
+}
+
+EM_BOOL Frame(double now, void*) {
+    WebGame& g = *game;
+    if (g.failed)
+        return EM_TRUE;  // the page shows the fault; Retry reloads it
+    const double elapsed = g.lastTime == 0 ? kStepSeconds : (now - g.lastTime) / 1000.0;
+    g.lastTime = now;
+    g.owed = std::min(g.owed + elapsed / kStepSeconds * g.feedback->PlaySpeed(),
+                      static_cast<double>(kMaxStepsPerFrame));
+    try {
+        const double start = emscripten_get_now();
+        for (; g.owed >= 1; g.owed -= 1) {
+            FollowScript(g);
+            g.session->Step();
+        }
+        g.stepMilliseconds = emscripten_get_now() - start;
+        g.web->Render(g.session->world());
+        if (!g.ready && g.web->FramesDrawn() > 0 && app::web::LevelRunning(g.session->world())) {
+            g.ready = true;
+            PageReady();
+        }
+    } catch (const std::exception& e) {
+        Fail(e);
+    }
+    return EM_TRUE;
+}
+
+std::optional<int> LevelOption(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string_view(argv[i]) == "--level") {
+            const int level = std::atoi(argv[i + 1]);
+            if (level >= 1)
+                return level;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptOption(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string_view(argv[i]) == "--pointer-script")
+            return std::string(argv[i + 1]);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The page's probe (WebProbe.h): what the game shows, as JSON, for tests and tools.
+EMSCRIPTEN_KEEPALIVE const char* skyhand_probe() {
+    static std::string text;
+    if (game == nullptr || !game->session)
+        return "{}";
+    text = app::web::Probe(game->session->world(), *game->web, game->stepMilliseconds);
+    return text.c_str();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    game = new WebGame();  // lives as long as the page
+    try {
+        app::SessionOptions options;
+        options.dataDir = "/data";  // the browser's storage, loaded before main (index.html)
+        options.assetsDir = "/assets";
+        game->session = std::make_unique<app::GameSession>(options);
+        platform::Prefs::Instance().SetOnCommitted(SaveDataFolder);
+        platform::World& world = game->session->world();
+        game->web = std::make_unique<platform::web::WebRunner>("#canvas");
+        game->web->Attach(world);
+        game->web->OnFirstGesture([] {
+            std::string why;
+            if (auto audio = platform::OpenAlAudio::Open(game->session->assetsDir() / "Sounds", &why))
+                game->session->world().Service<platform::Audio>().SetOutput(std::move(audio));
+            else
+                platform::Log::Message("sound: " + why + "; playing without sound");
+        });
+        game->observer = std::make_unique<effects::BattleObserver>(world);
+        game->sounds = std::make_unique<effects::BattleSounds>(world, *game->observer);
+        game->feedback = std::make_unique<effects::BattleFeedback>(world, *game->observer);
+        if (const auto level = LevelOption(argc, argv))
+            PlayerData::Instance().SetCurrentLevel(*level);
+        if (const auto script = ScriptOption(argc, argv))
+            game->script = platform::PointerScript::Load(*script);
+        game->session->Start();
+    } catch (const platform::web::WebError& e) {
+        ShowFault(e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        if (game->session) {
+            Fail(e);
+        } else {
+            std::cerr << "skyhand: " << e.what() << '\n';
+            ShowFault(e.what());
+            return 1;
+        }
+    }
+    emscripten_request_animation_frame_loop(Frame, nullptr);
+    return 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// What the game in the page shows, as JSON, for the page's tests and tools (the page's
+// Module.skyhandProbe()): the frame, the stored level, the game's state, the units with where
+// they stand on the canvas, the unit in the hand and where a release would put it down, and the
+// last frame's game work in milliseconds. docs/web.md lists the fields.
+
+#include <string>
+
+namespace platform {
+class World;
+namespace web {
+class WebRunner;
+}
+}  // namespace platform
+
+namespace app::web {
+
+// True once a level's game root runs.
+bool LevelRunning(platform::World& world);
+
+std::string Probe(platform::World& world, const platform::web::WebRunner& runner, double stepMilliseconds);
+
+}  // namespace app::web

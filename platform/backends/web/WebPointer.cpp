@@ -1,0 +1,97 @@
+#include "platform/backends/web/WebPointer.h"
+
+#include <emscripten/html5.h>
+
+namespace platform::web {
+namespace {
+
+// CSS pixels from the canvas's top-left corner into the game's pixels from its bottom-left.
+Vector2 FromCanvas(const PointerFeed& feed, double x, double y) {
+    return {static_cast<float>(x), static_cast<float>(feed.ScreenHeight() - y)};
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* user) {
+    auto& pointer = *static_cast<WebPointer*>(user);
+    PointerFeed& feed = pointer.feed();
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& touch = event->touches[i];
+        if (!touch.isChanged)
+            continue;
+        const Vector2 at =
+            FromCanvas(feed, static_cast<double>(touch.targetX), static_cast<double>(touch.targetY));
+        switch (type) {
+            case EMSCRIPTEN_EVENT_TOUCHSTART:
+                feed.FingerDown(touch.identifier, at);
+                break;
+            case EMSCRIPTEN_EVENT_TOUCHMOVE:
+                feed.FingerMove(touch.identifier, at);
+                break;
+            default:  // end and cancel: the finger is gone
+                feed.FingerUp(touch.identifier, at);
+                break;
+        }
+    }
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND)
+        pointer.Gesture();
+    return EM_TRUE;  // no scrolling, zooming or mouse events made up from the touch
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* user) {
+    auto& pointer = *static_cast<WebPointer*>(user);
+    PointerFeed& feed = pointer.feed();
+    // Pixel centres, as the desktop's window gives them.
+    const Vector2 at = FromCanvas(feed, static_cast<double>(event->targetX) + 0.5,
+                                  static_cast<double>(event->targetY) + 0.5);
+    switch (type) {
+        case EMSCRIPTEN_EVENT_MOUSEDOWN:
+            if (event->button == 0)
+                feed.MouseDown(at);
+            break;
+        case EMSCRIPTEN_EVENT_MOUSEUP:
+            if (event->button == 0) {
+                feed.MouseUp(at);
+                pointer.Gesture();
+            }
+            break;
+        default:
+            feed.MouseMove(at);
+            break;
+    }
+    return EM_TRUE;
+}
+
+}  // namespace
+
+WebPointer::WebPointer(const std::string& canvasSelector, std::shared_ptr<PointerFeed> feed)
+    : selector_(canvasSelector), feed_(std::move(feed)) {
+    const char* canvas = selector_.c_str();
+    emscripten_set_touchstart_callback(canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_mousedown_callback(canvas, this, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(canvas, this, EM_TRUE, OnMouse);
+    // A drag let go outside the canvas still ends.
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
+}
+
+WebPointer::~WebPointer() {
+    const char* canvas = selector_.c_str();
+    emscripten_set_touchstart_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchmove_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchend_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchcancel_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousemove_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+}
+
+void WebPointer::Gesture() {
+    if (onFirstGesture_) {
+        auto callback = std::move(onFirstGesture_);
+        onFirstGesture_ = nullptr;
+        callback();
+    }
+}
+
+}  // namespace platform::web

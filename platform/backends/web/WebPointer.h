@@ -1,0 +1,34 @@
+#pragma once
+// The page's pointer: touches and the mouse on the canvas, into the platform's PointerFeed in the
+// game's screen pixels (the canvas's CSS pixels, origin bottom-left, y up). Touches on the canvas
+// are kept from scrolling, zooming or making up mouse events; the first touch or click also
+// calls `onFirstGesture` once (browsers let sound start only then).
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/input/PointerFeed.h"
+
+namespace platform::web {
+
+class WebPointer {
+public:
+    WebPointer(const std::string& canvasSelector, std::shared_ptr<PointerFeed> feed);
+    ~WebPointer();
+    WebPointer(const WebPointer&) = delete;
+    WebPointer& operator=(const WebPointer&) = delete;
+
+    void OnFirstGesture(std::function<void()> callback) { onFirstGesture_ = std::move(callback); }
+
+    // Called from the browser's event callbacks.
+    void Gesture();
+    PointerFeed& feed() { return *feed_; }
+
+private:
+    std::string selector_;
+    std::shared_ptr<PointerFeed> feed_;
+    std::function<void()> onFirstGesture_;
+};
+
+}  // namespace platform::web

@@ -1,0 +1,127 @@
+#include "platform/backends/web/WebRunner.h"
+
+#include <algorithm>
+
+#include "platform/backends/gl/EffectRenderer.h"
+#include "platform/backends/gl/Gl.h"
+#include "platform/backends/gl/GlProgram.h"
+#include "platform/backends/gl/ParticleRenderer.h"
+#include "platform/backends/gl/ProceduralMotion.h"
+#include "platform/backends/gl/RenderView.h"
+#include "platform/backends/gl/SceneRenderer.h"
+#include "platform/backends/web/WebCanvas.h"
+#include "platform/backends/web/WebPointer.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/render/EffectLayer.h"
+#include "platform/ui/ButtonPresses.h"
+#include "platform/ui/UiLayout.h"
+
+namespace platform::web {
+namespace {
+
+// The scene's edges smoothed as on the desktop; WebGL 2 guarantees at least 4 samples.
+constexpr int kSamples = 4;
+// The sky behind everything, the colour the desktop clears to.
+constexpr Color kClearColor{0.62f, 0.80f, 0.93f, 1};
+
+void ApplyScreen(World& world, PixelSize size) {
+    ScreenSize& screen = world.Service<ScreenSize>();
+    screen.width = std::max(1, size.width);
+    screen.height = std::max(1, size.height);
+    world.Service<UiScreen>().size =
+        Vector2(static_cast<float>(screen.width), static_cast<float>(screen.height));
+}
+
+}  // namespace
+
+struct WebRunner::Impl {
+    explicit Impl(const std::string& selector) : canvas(selector), pointer(selector, feed) {
+        feed->SetScreenSize(canvas.Size().width, canvas.Size().height);
+    }
+
+    WebCanvas canvas;  // first made, last gone: every GL object below needs its context
+    std::shared_ptr<PointerFeed> feed = std::make_shared<PointerFeed>();
+    WebPointer pointer;
+    gl::SceneRenderer scene;
+    gl::ParticleRenderer particles;
+    gl::EffectRenderer effects;
+    gl::ProceduralMotion motion;
+    gl::GlFramebuffer sceneTarget;  // multisampled, with depth
+    long long frames = 0;
+};
+
+WebRunner::WebRunner(const std::string& canvasSelector) : impl_(std::make_unique<Impl>(canvasSelector)) {}
+
+WebRunner::~WebRunner() = default;
+
+void WebRunner::Attach(World& world) {
+    // The input service first: its frame hook reads the provider before ours feeds the buttons.
+    PointerInput& input = world.Service<PointerInput>();
+    input.SetProvider(std::make_unique<PointerFeedProvider>(impl_->feed));
+    ApplyScreen(world, impl_->canvas.Size());
+    world.AddHook(FramePhase::BeginFrame, [&world, impl = impl_.get()] {
+        impl->canvas.Refresh();
+        impl->feed->SetScreenSize(impl->canvas.Size().width, impl->canvas.Size().height);
+        ApplyScreen(world, impl->canvas.Size());
+        world.Service<UiPointer>().Feed(world.Service<PointerInput>().state());
+    });
+}
+
+void WebRunner::OnFirstGesture(std::function<void()> callback) {
+    impl_->pointer.OnFirstGesture(std::move(callback));
+}
+
+long long WebRunner::FramesDrawn() const {
+    return impl_->frames;
+}
+
+void WebRunner::Render(World& world) {
+    Impl& d = *impl_;
+    d.canvas.Refresh();
+    const PixelSize size = d.canvas.Size();
+    const PixelSize drawable = d.canvas.DrawableSize();
+    const float pixelScale = static_cast<float>(drawable.width) / static_cast<float>(std::max(1, size.width));
+    d.sceneTarget.Ensure(drawable.width, drawable.height, kSamples);
+
+    const double now = world.clock().time;
+    std::optional<gl::RenderView> view = gl::RenderView::OfMainCamera(
+        world, Vector2(static_cast<float>(size.width), static_cast<float>(size.height)));
+    if (const EffectLayer* layer = world.FindService<EffectLayer>(); view && layer != nullptr)
+        view = gl::RenderView::Make(view->position + layer->cameraShake, view->rotation,
+                                    view->verticalFieldOfView, view->screenSize);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, d.sceneTarget.id());
+    glViewport(0, 0, drawable.width, drawable.height);
+    glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    d.motion.Update(world, now);
+    if (view) {
+        d.scene.Draw(world, *view, drawable, pixelScale, d.motion);
+        d.particles.Draw(world, *view, now);
+        d.effects.Draw(world, *view);
+    }
+    // Resolve the samples into the canvas.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneTarget.id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, drawable.width, drawable.height, 0, 0, drawable.width, drawable.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++d.frames;
+}
+
+std::optional<Vector2> WebRunner::CanvasPoint(World& world, const Vector3& point) const {
+    const PixelSize size = impl_->canvas.Size();
+    const std::optional<gl::RenderView> view = gl::RenderView::OfMainCamera(
+        world, Vector2(static_cast<float>(size.width), static_cast<float>(size.height)));
+    if (!view)
+        return std::nullopt;
+    const std::optional<Vector3> screen = view->WorldToScreen(point);
+    if (!screen)
+        return std::nullopt;
+    return Vector2(screen->x, static_cast<float>(size.height) - screen->y);
+}
+
+}  // namespace platform::web
