@@ -11,7 +11,12 @@
 # The game relies on exceptions; emscripten drops catch blocks unless asked. Its tasks hand over
 # from one coroutine to the next by a tail call (symmetric transfer), which wasm has only with the
 # tail-call feature (on in current browsers and Node.js 20).
-set(SKYHAND_WEB_FLAGS -fexceptions -mtail-call)
+#
+# Only those: the optimiser's own tail calls are off (-fno-optimize-sibling-calls). emscripten's
+# clang 14 can free the caller's stack frame before the callee has read an argument passed on it
+# (a std::string_view by value, say), and the game then reads garbage (seen: Resources found no
+# assets). The coroutines' hand-overs are required tail calls and stay.
+set(SKYHAND_WEB_FLAGS -fexceptions -mtail-call -fno-optimize-sibling-calls)
 add_compile_options(${SKYHAND_WEB_FLAGS})
 # platform/core/Coroutine.h brings the experimental coroutine names in on purpose.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
@@ -27,6 +32,10 @@ find_program(SKYHAND_NODE NAMES node nodejs REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${SKYHAND_NODE} --no-experimental-fetch)
 
 set(_web_deps ${CMAKE_BINARY_DIR}/_deps)
+
+# Every program starts with the umask a desktop process has (cmake/web/ProcessStart.c).
+add_library(skyhand_web_process_start OBJECT ${CMAKE_CURRENT_LIST_DIR}/web/ProcessStart.c)
+link_libraries(skyhand_web_process_start)
 
 # --- header-only libraries ------------------------------------------------------------------
 set(_web_headers ${_web_deps}/include)

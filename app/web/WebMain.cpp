@@ -21,7 +21,6 @@
 #include "app/GameSession.h"
 #include "app/ScriptFromFrame.h"
 #include "app/web/WebProbe.h"
-#include "effects/BattleEvents.h"
 #include "effects/BattleFeedback.h"
 #include "effects/BattleSounds.h"
 #include "game/GameRoot.h"
@@ -51,7 +50,6 @@ constexpr int kMaxStepsPerFrame = 4;
 struct WebGame {
     std::unique_ptr<app::GameSession> session;
     std::unique_ptr<platform::web::WebRunner> web;
-    std::unique_ptr<effects::BattleObserver> observer;
     std::unique_ptr<effects::BattleSounds> sounds;
     std::unique_ptr<effects::BattleFeedback> feedback;
     std::optional<platform::PointerScript> script;
@@ -59,6 +57,8 @@ struct WebGame {
     double lastTime = 0;
     double owed = 0;              // game steps the wall clock asks for
     double stepMilliseconds = 0;  // the last frame's game work, without drawing
+    double drawMilliseconds = 0;  // the last frame's drawing calls (the browser draws after)
+    app::web::WorkTotals work;    // game work since the page started
     bool failed = false;
     bool ready = false;
 };
@@ -100,8 +100,11 @@ EM_BOOL Frame(double now, void*) {
             FollowScript(g);
             g.session->Step();
         }
-        g.stepMilliseconds = emscripten_get_now() - start;
+        const double drawStart = emscripten_get_now();
+        g.stepMilliseconds = drawStart - start;
+        g.work.milliseconds += g.stepMilliseconds;
         g.web->Render(g.session->world());
+        g.drawMilliseconds = emscripten_get_now() - drawStart;
         if (!g.ready && g.web->FramesDrawn() > 0 && app::web::LevelRunning(g.session->world())) {
             g.ready = true;
             PageReady();
@@ -140,8 +143,17 @@ EMSCRIPTEN_KEEPALIVE const char* skyhand_probe() {
     static std::string text;
     if (game == nullptr || !game->session)
         return "{}";
-    text = app::web::Probe(game->session->world(), *game->web, game->stepMilliseconds);
+    text = app::web::Probe(game->session->world(), *game->web, game->stepMilliseconds, game->drawMilliseconds,
+                           game->work);
     return text.c_str();
+}
+
+// The colour drawn at a canvas point, as 0xRRGGBBAA.
+EMSCRIPTEN_KEEPALIVE unsigned skyhand_pixel(int x, int y) {
+    if (game == nullptr || !game->web)
+        return 0;
+    const auto rgba = game->web->PixelAt(x, y);
+    return (unsigned{rgba[0]} << 24) | (unsigned{rgba[1]} << 16) | (unsigned{rgba[2]} << 8) | rgba[3];
 }
 
 }  // extern "C"
@@ -155,7 +167,7 @@ int main(int argc, char** argv) {
         game->session = std::make_unique<app::GameSession>(options);
         platform::Prefs::Instance().SetOnCommitted(SaveDataFolder);
         platform::World& world = game->session->world();
-        game->web = std::make_unique<platform::web::WebRunner>("#canvas");
+        game->web = std::make_unique<platform::web::WebRunner>("#canvas", "/fonts/DejaVuSans-Bold.ttf");
         game->web->Attach(world);
         game->web->OnFirstGesture([] {
             std::string why;
@@ -164,9 +176,8 @@ int main(int argc, char** argv) {
             else
                 platform::Log::Message("sound: " + why + "; playing without sound");
         });
-        game->observer = std::make_unique<effects::BattleObserver>(world);
-        game->sounds = std::make_unique<effects::BattleSounds>(world, *game->observer);
-        game->feedback = std::make_unique<effects::BattleFeedback>(world, *game->observer);
+        game->sounds = std::make_unique<effects::BattleSounds>(world);
+        game->feedback = std::make_unique<effects::BattleFeedback>(world);
         if (const auto level = LevelOption(argc, argv))
             PlayerData::Instance().SetCurrentLevel(*level);
         if (const auto script = ScriptOption(argc, argv))

@@ -25,13 +25,17 @@ bool LevelRunning(platform::World& world) {
     return root != nullptr && root->stateMachine != nullptr;
 }
 
-std::string Probe(platform::World& world, const platform::web::WebRunner& runner, double stepMilliseconds) {
+std::string Probe(platform::World& world, const platform::web::WebRunner& runner, double stepMilliseconds,
+                  double drawMilliseconds, const WorkTotals& work) {
     nlohmann::json out;
     out["frame"] = world.clock().frameCount;
     out["framesDrawn"] = runner.FramesDrawn();
     out["storedLevel"] = PlayerData::Instance().CurrentLevel();
     out["screen"] = {platform::Screen::width(), platform::Screen::height()};
     out["stepMs"] = stepMilliseconds;
+    out["drawMs"] = drawMilliseconds;
+    out["workMsTotal"] = work.milliseconds;
+    out["workMsTotal"] = work.milliseconds;
     const GameRoot* root = world.FindFirstObjectOfType<GameRoot>();
     out["state"] =
         root != nullptr && root->stateMachine ? static_cast<int>(root->stateMachine->currentState()) : 0;

@@ -1,8 +1,9 @@
 #pragma once
 // What the game in the page shows, as JSON, for the page's tests and tools (the page's
 // Module.skyhandProbe()): the frame, the stored level, the game's state, the units with where
-// they stand on the canvas, the unit in the hand and where a release would put it down, and the
-// last frame's game work in milliseconds. docs/web.md lists the fields.
+// they stand on the canvas, the unit in the hand and where a release would put it down, the last
+// frame's game work and drawing calls in milliseconds and the game work so far. docs/web.md lists
+// the fields.
 
 #include <string>
 
@@ -15,9 +16,15 @@ class WebRunner;
 
 namespace app::web {
 
+// The game's work (its steps, without drawing) added up since the page started.
+struct WorkTotals {
+    double milliseconds = 0;
+};
+
 // True once a level's game root runs.
 bool LevelRunning(platform::World& world);
 
-std::string Probe(platform::World& world, const platform::web::WebRunner& runner, double stepMilliseconds);
+std::string Probe(platform::World& world, const platform::web::WebRunner& runner, double stepMilliseconds,
+                  double drawMilliseconds, const WorkTotals& work);
 
 }  // namespace app::web

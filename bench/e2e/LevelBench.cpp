@@ -51,7 +51,7 @@ void BM_WholeLevel(benchmark::State& state) {
 
 // Level 1 (one step, four units), level 4 (three steps with a plateau), level 8 (four steps,
 // the biggest level of the catalogue).
-BENCHMARK(BM_WholeLevel)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeLevel)->Arg(1)->Arg(4)->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond);
 
 // From the game's first frame to the level's game root having done its start work (scenes
 // loaded, navigation meshes ready, the first step's units woken), on a fresh session each time.

@@ -306,8 +306,6 @@ void PrefsStore::ReadKey(std::string_view key, OnRow&& onRow) const {
         throw PrefsError("cannot read '" + std::string(key) + "' from preference store " + Describe(path_) +
                          ": " + connection_->Error(rc));
     }
-    if (onCommitted_)
-        onCommitted_();
 }
 
 void PrefsStore::WarnWrongKind(std::string_view key, sqlite3_stmt* row, const char* wanted,
@@ -371,6 +369,8 @@ void PrefsStore::Write(std::string_view key, sqlite3_stmt* boundStatement) {
         throw PrefsError("cannot write '" + std::string(key) + "' to preference store " + Describe(path_) +
                          ": " + connection_->Error(rc));
     }
+    if (onCommitted_)
+        onCommitted_();
 }
 
 void PrefsStore::SetInt(std::string_view key, std::int32_t value) {

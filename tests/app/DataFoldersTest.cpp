@@ -2,6 +2,7 @@
 // once, and the player's data never sharing a folder with the game's assets.
 
 #include "app/DataFolders.h"
+#include "tests/support/TempPath.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 class PlayerFoldersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("skyhand-folders-" + std::to_string(::getpid()));
+        root_ = tests::UniqueTempPath("skyhand-folders");
         fs::remove_all(root_);
         fs::create_directories(root_ / "assets");
         std::ofstream(root_ / "assets" / "layers.json") << "{}";

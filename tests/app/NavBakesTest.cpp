@@ -21,6 +21,7 @@
 #include "platform/navigation/NavWorld.h"
 #include "platform/navigation/components/NavigationSurface.h"
 #include "platform/navigation/components/NavigationSystem.h"
+#include "tests/support/TempPath.h"
 
 namespace {
 
@@ -59,8 +60,7 @@ TEST(NavBakesTest, ShippedBakesAreFreshAndHoldTheMeshABuildMakes) {
 class StaleBakeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        assets =
-            std::filesystem::temp_directory_path() / ("skyhand-stale-bake-" + std::to_string(::getpid()));
+        assets = tests::UniqueTempPath("skyhand-stale-bake");
         std::filesystem::remove_all(assets);
         std::filesystem::copy("assets", assets, std::filesystem::copy_options::recursive);
         platform::NavBakeCache::Clear();

@@ -9,13 +9,14 @@
 #include <string>
 
 #include "app/SessionRecording.h"
+#include "tests/support/TempPath.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(SessionRecordingTest, BadRecordingsNameFileLineAndColumn) {
-    const fs::path file = fs::temp_directory_path() / ("skyhand-recording-" + std::to_string(::getpid()));
+    const fs::path file = tests::UniqueTempPath("skyhand-recording");
     const std::string header = "skyhand-session 1 screen 1080 1920 level 2\n";
     struct Case {
         std::string text;

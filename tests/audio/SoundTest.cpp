@@ -18,6 +18,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/prefs/Prefs.h"
+#include "tests/support/TempPath.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ TEST_F(Sound, AnUnknownSoundPlaysNothing) {
 }
 
 TEST(SoundSettings, MuteAndVolumeSurviveARestart) {
-    const auto dir = std::filesystem::temp_directory_path() / ("skyhand-sound-" + std::to_string(::getpid()));
+    const auto dir = tests::UniqueTempPath("skyhand-sound");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     {

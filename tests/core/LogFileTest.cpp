@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/log/LogSinks.h"
+#include "tests/support/TempPath.h"
 
 namespace platform {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(LogFileTest, RotatesAtItsBoundAndKeepsAFewOldFiles) {
-    const fs::path dir = fs::temp_directory_path() / ("skyhand-log-" + std::to_string(::getpid()));
+    const fs::path dir = tests::UniqueTempPath("skyhand-log");
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string path = (dir / "skyhand.log").string();
@@ -43,7 +44,7 @@ TEST(LogFileTest, RotatesAtItsBoundAndKeepsAFewOldFiles) {
 }
 
 TEST(LogFileTest, EveryLineCarriesItsTimeAndTheStampCountsTowardsTheBound) {
-    const fs::path dir = fs::temp_directory_path() / ("skyhand-log-stamp-" + std::to_string(::getpid()));
+    const fs::path dir = tests::UniqueTempPath("skyhand-log-stamp");
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string path = (dir / "skyhand.log").string();

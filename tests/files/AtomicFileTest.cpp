@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/files/AtomicFile.h"
+#include "tests/support/TempPath.h"
 
 namespace platform {
 namespace {
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 class AtomicFileTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("skyhand-atomic-" + std::to_string(::getpid()));
+        dir = tests::UniqueTempPath("skyhand-atomic");
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

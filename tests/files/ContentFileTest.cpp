@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/files/ContentFile.h"
+#include "tests/support/TempPath.h"
 
 namespace platform {
 namespace {
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 class ContentFileTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("skyhand-content-" + std::to_string(::getpid()));
+        dir = tests::UniqueTempPath("skyhand-content");
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -45,13 +46,15 @@ TEST_F(ContentFileTest, ReadsARegularFileWhole) {
 }
 
 TEST_F(ContentFileTest, RefusesWhatIsNotAFileOrIsTooLargeBeforeReadingIt) {
+#ifndef __EMSCRIPTEN__  // the browser build's file systems have no FIFOs
     ASSERT_EQ(::mkfifo((dir / "fifo.skene").c_str(), 0600), 0);
+    EXPECT_EQ(Refusal(dir / "fifo.skene"), "not a regular file");
+#endif
     // A file far over the cap costs nothing on disk: its size is all that is looked at.
     std::ofstream(dir / "huge.skene").close();
     fs::resize_file(dir / "huge.skene", kMaxContentFileBytes + 1);
     std::ofstream(dir / "small.skene") << "0123456789";
 
-    EXPECT_EQ(Refusal(dir / "fifo.skene"), "not a regular file");
     EXPECT_EQ(Refusal(dir), "not a regular file");
     EXPECT_EQ(Refusal(dir / "huge.skene"), "the file is 17 MB, more than the 16 MB a content file may have");
     EXPECT_NE(Refusal(dir / "small.skene", 9).find("more than"), std::string::npos);

@@ -108,7 +108,7 @@ TEST(Layers, SyntaxErrorsNameTheLine) {
     };
     const Case cases[] = {
         {"[\n  {\"index\": 0, \"name\": \"Default\"},\n  {\"index\": 1 \"name\": \"Ground\"}\n]",
-         R"(^test/layers\.json:3:\d+: syntax error .*expected '\}')"},
+         R"(^test/layers\.json:3:\d+: syntax error .*expected '[}]')"},
         {"[\n  {\"index\": 0, \"name\": \"Default\"},\n  {\"index\": 1, \"name\": tru}\n]",
          R"(^test/layers\.json:3:\d+: syntax error .*invalid literal)"},
         // A trailing comma is only noticed at the bracket that follows it, on the next line.

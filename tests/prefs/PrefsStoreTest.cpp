@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "platform/log/CaptureLogSink.h"
 #include "platform/prefs/Prefs.h"
@@ -127,9 +128,31 @@ TEST(PrefsStoreFile, ValuesSurviveReopeningAndUseWal) {
     sqlite3_stmt* statement = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "wal");
+#ifdef __EMSCRIPTEN__
+    // The browser's files are saved whole after each commit: a rollback journal there.
+    constexpr const char* kJournal = "delete";
+#else
+    constexpr const char* kJournal = "wal";
+#endif
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), kJournal);
     sqlite3_finalize(statement);
     sqlite3_close(db);
+}
+
+// The browser build saves its data folder when told of a commit: every committed write tells,
+// once, after the value is in the file.
+TEST(PrefsStoreFile, EveryCommittedWriteIsToldOnceAfterItIsInTheFile) {
+    TempDir dir;
+    auto store = PrefsStore::OpenFile(dir.path());
+    std::vector<int> levelsSeen;
+    store->SetOnCommitted([&] {
+        auto reader = PrefsStore::OpenFile(dir.path());
+        levelsSeen.push_back(reader->GetInt("Level", 0));
+    });
+    store->SetInt("Level", 3);
+    store->SetString("UnlockedSkins", ",red");
+    store->DeleteKey("Level");
+    EXPECT_EQ(levelsSeen, (std::vector<int>{3, 3, 0}));
 }
 
 TEST(PrefsStoreFile, TwoStoresOnOneFileSeeEachOthersWrites) {

@@ -10,6 +10,7 @@
 #include "platform/log/CaptureLogSink.h"
 #include "platform/scenes/SceneLoader.h"
 #include "tests/scenes/SceneTestComponents.h"
+#include "tests/support/TempPath.h"
 
 namespace scenes_test {
 namespace {
@@ -172,7 +173,7 @@ TEST_F(SceneLoading, LoaderBelongsToItsWorld) {
 }
 
 TEST(ScenePaths, BareNamesMustBeUniqueAndLinksMayNotLeaveTheFolder) {
-    const fs::path base = fs::temp_directory_path() / ("skyhand_scene_paths_" + std::to_string(::getpid()));
+    const fs::path base = tests::UniqueTempPath("skyhand_scene_paths");
     fs::remove_all(base);
     fs::create_directories(base / "assets/A");
     fs::create_directories(base / "assets/B");

@@ -14,6 +14,11 @@ SKYHAND_PACKAGES=(
   lintian  # the package test checks the .deb against Debian's policy
 )
 
+# The web build's (./play --web, ./test --web) on top: Debian's emscripten toolchain, Bullet's
+# documented sources, GoogleTest's sources, and Chromium for the browser test (docs/web.md).
+SKYHAND_WEB_PACKAGES=(emscripten binaryen libbullet-doc googletest python3 fonts-dejavu-core)
+SKYHAND_BROWSER_PACKAGES=(chromium)
+
 skyhand_log() { printf '[skyhand] %s\n' "$*" >&2; }
 
 # The job count for building and testing: -j N of ./play and ./test, else every processor.
@@ -80,4 +85,22 @@ skyhand_check_format() {
     } >&2
     return 1
   fi
+}
+
+# The web build's tools: its packages, and Node.js with npm (Debian's, unless the machine has its own).
+skyhand_web_setup() {
+  skyhand_install_packages "${SKYHAND_WEB_PACKAGES[@]}" "$@"
+  if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    skyhand_install_packages nodejs npm
+  fi
+  # emcc runs JavaScript tools from Debian's node modules, which Node.js does not search itself.
+  export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+}
+
+# skyhand_web_build [targets...]: configures the web preset (build/web) and builds.
+skyhand_web_build() {
+  cmake --preset web >/dev/null
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build --preset web -j "$SKYHAND_JOBS" "${targets[@]}"
 }

@@ -16,8 +16,8 @@ WebCanvas::WebCanvas(std::string selector) : selector_(std::move(selector)) {
     attributes.minorVersion = 0;
     attributes.alpha = false;
     attributes.depth = true;
-    attributes.antialias = false;             // the scene is drawn into a multisampled target of its own
-    attributes.preserveDrawingBuffer = true;  // a test may read the picture after the frame
+    attributes.antialias = false;  // the scene is drawn into a multisampled target of its own
+    attributes.preserveDrawingBuffer = false;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     context_ = emscripten_webgl_create_context(selector_.c_str(), &attributes);
     if (context_ <= 0)

@@ -2,18 +2,23 @@
 
 #include <algorithm>
 
+#include "platform/backends/gl/EffectMarkers.h"
 #include "platform/backends/gl/EffectRenderer.h"
+#include "platform/backends/gl/FontAtlas.h"
 #include "platform/backends/gl/Gl.h"
 #include "platform/backends/gl/GlProgram.h"
 #include "platform/backends/gl/ParticleRenderer.h"
 #include "platform/backends/gl/ProceduralMotion.h"
 #include "platform/backends/gl/RenderView.h"
 #include "platform/backends/gl/SceneRenderer.h"
+#include "platform/backends/gl/UiBatch.h"
+#include "platform/backends/gl/UiRenderer.h"
 #include "platform/backends/web/WebCanvas.h"
 #include "platform/backends/web/WebPointer.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
+#include "platform/log/Log.h"
 #include "platform/render/EffectLayer.h"
 #include "platform/ui/ButtonPresses.h"
 #include "platform/ui/UiLayout.h"
@@ -26,6 +31,17 @@ constexpr int kSamples = 4;
 // The sky behind everything, the colour the desktop clears to.
 constexpr Color kClearColor{0.62f, 0.80f, 0.93f, 1};
 
+// The interface font, or the built-in one (with a warning) when the file cannot be had, as on the
+// desktop.
+std::unique_ptr<gl::FontAtlas> OpenFont(const std::string& file) {
+    try {
+        return std::make_unique<gl::FontAtlas>(file);
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("web: ") + e.what() + "; using the built-in font");
+        return gl::FontAtlas::BuiltIn();
+    }
+}
+
 void ApplyScreen(World& world, PixelSize size) {
     ScreenSize& screen = world.Service<ScreenSize>();
     screen.width = std::max(1, size.width);
@@ -37,7 +53,8 @@ void ApplyScreen(World& world, PixelSize size) {
 }  // namespace
 
 struct WebRunner::Impl {
-    explicit Impl(const std::string& selector) : canvas(selector), pointer(selector, feed) {
+    Impl(const std::string& selector, const std::string& fontFile)
+        : canvas(selector), pointer(selector, feed), font(OpenFont(fontFile)) {
         feed->SetScreenSize(canvas.Size().width, canvas.Size().height);
     }
 
@@ -48,11 +65,16 @@ struct WebRunner::Impl {
     gl::ParticleRenderer particles;
     gl::EffectRenderer effects;
     gl::ProceduralMotion motion;
+    std::unique_ptr<gl::FontAtlas> font;
+    gl::UiBatch ui;
     gl::GlFramebuffer sceneTarget;  // multisampled, with depth
+    gl::GlFramebuffer frame;        // the samples resolved: a multisampled target cannot be copied
+                                    // straight into the canvas, whose format differs
     long long frames = 0;
 };
 
-WebRunner::WebRunner(const std::string& canvasSelector) : impl_(std::make_unique<Impl>(canvasSelector)) {}
+WebRunner::WebRunner(const std::string& canvasSelector, const std::string& interfaceFont)
+    : impl_(std::make_unique<Impl>(canvasSelector, interfaceFont)) {}
 
 WebRunner::~WebRunner() = default;
 
@@ -84,6 +106,7 @@ void WebRunner::Render(World& world) {
     const PixelSize drawable = d.canvas.DrawableSize();
     const float pixelScale = static_cast<float>(drawable.width) / static_cast<float>(std::max(1, size.width));
     d.sceneTarget.Ensure(drawable.width, drawable.height, kSamples);
+    d.frame.Ensure(drawable.width, drawable.height, 0);
 
     const double now = world.clock().time;
     std::optional<gl::RenderView> view = gl::RenderView::OfMainCamera(
@@ -103,8 +126,19 @@ void WebRunner::Render(World& world) {
         d.particles.Draw(world, *view, now);
         d.effects.Draw(world, *view);
     }
-    // Resolve the samples into the canvas.
+    // Resolve the samples into the frame, draw the interface on top at full resolution, then copy
+    // the picture into the canvas.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneTarget.id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.frame.id());
+    glBlitFramebuffer(0, 0, drawable.width, drawable.height, 0, 0, drawable.width, drawable.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.frame.id());
+    d.ui.Begin(Vector2(static_cast<float>(size.width), static_cast<float>(size.height)), drawable);
+    if (view)
+        gl::DrawEffectMarkers(world, *view, d.ui, *d.font);
+    gl::DrawInterface(world, view ? &*view : nullptr, d.ui, *d.font);
+    d.ui.Flush(d.font.get());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.id());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, drawable.width, drawable.height, 0, 0, drawable.width, drawable.height,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -122,6 +156,23 @@ std::optional<Vector2> WebRunner::CanvasPoint(World& world, const Vector3& point
     if (!screen)
         return std::nullopt;
     return Vector2(screen->x, static_cast<float>(size.height) - screen->y);
+}
+
+std::array<unsigned char, 4> WebRunner::PixelAt(int x, int y) const {
+    const Impl& d = *impl_;
+    std::array<unsigned char, 4> rgba{};
+    const PixelSize size = d.canvas.Size();
+    const PixelSize drawable = d.canvas.DrawableSize();
+    if (d.frames == 0 || size.width <= 0 || size.height <= 0)
+        return rgba;
+    // CSS pixels from the top-left into the frame's rows, counted from the bottom.
+    const int px = std::clamp(x * drawable.width / size.width, 0, drawable.width - 1);
+    const int py =
+        std::clamp(drawable.height - 1 - y * drawable.height / size.height, 0, drawable.height - 1);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.id());
+    glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return rgba;
 }
 
 }  // namespace platform::web

@@ -2,13 +2,15 @@
 // The browser backend as the application drives it: the page's canvas with its WebGL 2 context,
 // the pointer from its touches and mouse, and a picture of the world each frame, drawn by the
 // same GL renderer as the desktop's. The browser calls the frame loop (an animation-frame
-// callback, see app/web); the runner only draws.
+// callback, see app/web); the runner only draws: the scenes, then the interface with the game's
+// own interface renderer (the desktop's), in the interface font.
 //
-//     platform::web::WebRunner web("#canvas");   // throws WebError without WebGL 2
+//     platform::web::WebRunner web("#canvas", fontFile);  // throws WebError without WebGL 2
 //     web.Attach(world);                         // pointer, screen size, presses on buttons
 //     // each animation frame: world.Step() as often as the time asks, then
 //     web.Render(world);
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,7 +26,8 @@ namespace platform::web {
 
 class WebRunner {
 public:
-    explicit WebRunner(const std::string& canvasSelector);
+    // `interfaceFont`: a TrueType file; the built-in font (with a warning) when it cannot be read.
+    WebRunner(const std::string& canvasSelector, const std::string& interfaceFont);
     ~WebRunner();
     WebRunner(const WebRunner&) = delete;
     WebRunner& operator=(const WebRunner&) = delete;
@@ -43,6 +46,10 @@ public:
     // Where a world point shows on the canvas, in CSS pixels from its top-left corner; none when
     // behind the camera or without one. For the page's tests and tools.
     std::optional<Vector2> CanvasPoint(World& world, const Vector3& point) const;
+
+    // The last frame's colour at a canvas point (CSS pixels from the top-left), read from the
+    // finished picture; all zero before the first frame. For the page's tests.
+    std::array<unsigned char, 4> PixelAt(int x, int y) const;
 
 private:
     struct Impl;

@@ -1,0 +1,22 @@
+// The headless game built for WebAssembly and run under Node.js (build/web/skyhand-headless.js):
+// the same command line as the desktop's `skyhand --headless` (the lab aside), on the machine's
+// own files. It plays, validates and replays with the web build's code, so a recording made on
+// the desktop can be replayed with it (docs/web.md, "Recordings").
+
+#include <exception>
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "app/GameRunner.h"
+
+int main(int argc, char** argv) {
+    app::AppOptions options;
+    if (auto exitCode = app::ParseCommandLine(argc, argv, options, std::cout, std::cerr))
+        return *exitCode;
+    try {
+        return app::Run(options);
+    } catch (const std::exception& e) {
+        std::cerr << "skyhand: " << e.what() << '\n';
+        return 1;
+    }
+}
