@@ -9,12 +9,13 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/TempPath.h"
+
 namespace scenes_test {
 
 class TemplateChain {
 public:
-    explicit TemplateChain(const std::string& name, int length = 25)
-        : dir_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+    explicit TemplateChain(const std::string& name, int length = 25) : dir_(tests::UniqueTempPath(name)) {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "Templates");
         for (int k = 0; k < length; ++k) {
