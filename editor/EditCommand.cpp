@@ -6,6 +6,7 @@
 
 #include "app/AssetsLocation.h"
 #include "editor/EditScript.h"
+#include "editor/EditorWindow.h"
 #include "editor/LevelEditor.h"
 #include "editor/WorldGround.h"
 #include "platform/json/AssetError.h"
@@ -17,7 +18,11 @@ int RunEdit(int argc, const char* const* argv) {
     std::string script;
     std::string levelText = "new";
     std::string assets;
-    cli.add_option("--script", script, "Apply the editor commands of FILE headless (docs/editor.md)");
+    cli.add_option("--script", script,
+                   "Apply the editor commands of FILE headless (docs/editor.md); without it the editor opens "
+                   "its window");
+    bool hidden = false;
+    cli.add_flag("--hidden", hidden, "With the window: never show it (tests under a virtual display)");
     cli.add_option("level", levelText, "A level of the catalogue by number, or new (the default)");
     cli.add_option("--assets", assets, "The game's assets folder");
     std::string ignoredDataDir;
@@ -41,17 +46,22 @@ int RunEdit(int argc, const char* const* argv) {
             return 2;
         }
     }
+#ifndef SKYHAND_HAS_DESKTOP
     if (script.empty()) {
-        std::cerr
-            << "skyhand edit: the editor's window is not built yet; give the commands with --script FILE "
-               "(docs/editor.md)\n";
+        std::cerr << "skyhand edit: this build has no window; give the commands with --script FILE "
+                     "(docs/editor.md)\n";
         return 2;
     }
+#endif
     try {
         const std::filesystem::path assetsDir = app::FindAssets(assets);
         LevelEditor editor(assetsDir, level, [assetsDir](const std::string& location) {
             return std::make_unique<WorldGround>(assetsDir, location);
         });
+#ifdef SKYHAND_HAS_DESKTOP
+        if (script.empty())
+            return RunEditorWindow(editor, {hidden}, std::cout, std::cerr);
+#endif
         return RunEditScript(editor, script, std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << "skyhand edit: " << e.what() << "\n";

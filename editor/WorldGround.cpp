@@ -51,6 +51,10 @@ WorldGround::~WorldGround() {
     scratch_.reset();
 }
 
+platform::World& WorldGround::world() {
+    return session_->world();
+}
+
 std::optional<platform::Vector3> WorldGround::LandingPoint(float x, float z) {
     platform::RaycastHit hit;
     if (!platform::Physics::Raycast(platform::Vector3(x, kAimFrom, z), -platform::math::Up(), 2 * kAimFrom,

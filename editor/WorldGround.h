@@ -16,6 +16,10 @@ class GameSession;
 class ScratchDataDir;
 }  // namespace app
 
+namespace platform {
+class World;
+}
+
 namespace editor {
 
 class WorldGround final : public LevelGround {
@@ -26,6 +30,8 @@ public:
 
     std::optional<platform::Vector3> LandingPoint(float x, float z) override;
     std::optional<std::string> ObstacleNear(const platform::Vector3& feet, float clearance) override;
+    // The world the location is loaded in (the editor's window draws it).
+    platform::World& world();
 
 private:
     struct Box {

@@ -9,6 +9,7 @@ SKYHAND_PACKAGES=(
   libcli11-dev libstb-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0 xvfb xauth sqlite3 dpkg-dev
+  xdotool  # the level editor's window test clicks and types into a real window
   file  # cpack's Debian package step reads the binaries' dependencies with it
   help2man  # the manual page, made from --help
   lintian  # the package test checks the .deb against Debian's policy

@@ -7,6 +7,7 @@
 #include "platform/backends/gl/Gl.h"
 
 #include <optional>
+#include <stdexcept>
 
 #include "platform/audio/Audio.h"
 #include "platform/backends/desktop/DesktopError.h"
@@ -61,6 +62,7 @@ struct DesktopRunner::Impl {
     gl::EffectRenderer effects;
     gl::GameInterface ui;  // the interface with the pause menu and the error panel
     DebugOverlay overlay;
+    std::function<void()> panels;
     gl::ProceduralMotion motion;
     gl::GlFramebuffer sceneTarget;  // multisampled, with depth
     gl::GlFramebuffer frame;        // the finished frame, what screenshots read
@@ -258,6 +260,8 @@ void DesktopRunner::Render(World& world) {
     // The debug overlay over the game's interface, the hand over everything.
     d.imgui.NewFrame();
     d.overlay.DrawInterface(view ? &*view : nullptr, d.imgui, d.pacer.LastFrameSeconds(), world);
+    if (d.panels)
+        d.panels();
     d.imgui.Render();
     if (d.config.handCursor && !d.feed->LastWasTouch()) {
         // The game's own pointer (a replay's too), or the live mouse while a panel has it.
@@ -316,6 +320,12 @@ RgbaImage DesktopRunner::CaptureFrame() const {
 
 void DesktopRunner::SaveScreenshot(const std::filesystem::path& file) const {
     WritePng(file, CaptureFrame());
+}
+
+void DesktopRunner::SetPanels(std::function<void()> panels) {
+    if (!impl_)
+        throw std::logic_error("DesktopRunner::SetPanels: the window is not open");
+    impl_->panels = std::move(panels);
 }
 
 DebugOverlay& DesktopRunner::overlay() {

@@ -20,6 +20,7 @@
 // ModalWindows (platform/ui) show the pause menu and the error panel while they are open.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/backends/desktop/DebugOverlay.h"
@@ -81,6 +82,9 @@ public:
     RgbaImage CaptureFrame() const;
 
     DebugOverlay& overlay();
+    // Dear ImGui windows of the application's own (the level editor's panels), built each frame
+    // after the debug overlay, between ImGui's NewFrame and Render.
+    void SetPanels(std::function<void()> panels);
     gl::SceneLighting& lighting();
     PixelSize WindowSize() const;
     // True when the driver waits for the display's refresh (otherwise frames are paced by sleeping).

@@ -1,0 +1,24 @@
+#pragma once
+// The level editor in the game's window: the level seen from the start camera at phone size
+// (the window is the phone's screen), its units drawn on the location as rings, each unit at
+// fault in red with its message under the pointer, and Dear ImGui panels: a palette of unit
+// templates, the steps, the checks, undo, redo and save. A click on free ground places the
+// palette's unit, a click on a unit selects it, a drag moves it; Delete removes the selected
+// unit, Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+S saves. Desktop only.
+
+#include <ostream>
+
+namespace editor {
+
+class LevelEditor;
+
+struct EditorWindowOptions {
+    bool hidden = false;  // a window never shown (tests under a virtual display)
+};
+
+// Runs until the window is closed. Returns 0, or 1 with the reason on `err` when no window can
+// be had. `level`'s ground must be a WorldGround.
+int RunEditorWindow(LevelEditor& level, const EditorWindowOptions& options, std::ostream& out,
+                    std::ostream& err);
+
+}  // namespace editor

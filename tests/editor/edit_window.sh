@@ -1,0 +1,36 @@
+#!/bin/sh
+# The level editor's window under a virtual display, worked with real mouse and key events: a
+# click on free ground places the palette's unit (a swordsman), Ctrl+S saves it into the level.
+#   edit_window.sh SKYHAND ASSETS
+set -eu
+skyhand=$1
+assets=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+fail() { echo "edit_window: $*" >&2; exit 1; }
+cp -R "$assets" "$dir/assets"
+cat >"$dir/session.sh" <<SESSION
+#!/bin/sh
+set -eu
+"$skyhand" edit 4 --assets "$dir/assets" >"$dir/out" 2>"$dir/err" &
+editor=\$!
+window=\$(timeout 30 xdotool search --sync --name "Skyhand level editor" | head -n 1)
+sleep 1
+# Below the panel, on the sand between the heroes' row and the enemies.
+xdotool mousemove --window "\$window" 270 700 click 1
+sleep 0.5
+xdotool windowfocus --sync "\$window" key ctrl+s
+for _ in \$(seq 1 50); do
+  grep -q '"herosword_3"' "$dir/assets/Scenes/Level_4.skene" && break
+  sleep 0.2
+done
+kill "\$editor"
+wait "\$editor" || true
+SESSION
+xvfb-run -a -s '-screen 0 1080x1920x24' sh "$dir/session.sh" || fail "the session failed: $(cat "$dir/err" 2>/dev/null)"
+grep -q '"herosword_3"' "$dir/assets/Scenes/Level_4.skene" ||
+  fail "no unit placed and saved: $(cat "$dir/out" "$dir/err")"
+# Only the new unit's line is new.
+[ "$(diff "$assets/Scenes/Level_4.skene" "$dir/assets/Scenes/Level_4.skene" | grep -c '^>')" -le 2 ] ||
+  fail "the save changed more than the new unit"
+echo "edit_window: ok"
