@@ -62,9 +62,15 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     CLI::Option* replay =
         cli.add_option("--replay", options.replay, "Play a recorded session back and check it stays the same")
             ->check(CLI::ExistingFile);
-    cli.add_flag("--check", options.check,
-                 "With --replay: run the battlefield checks after every frame and print each problem found")
-        ->needs(replay);
+    CLI::Option* check =
+        cli.add_flag("--check", options.check,
+                     "With --replay: run the play lab's checks after every frame (the battlefield checks, "
+                     "dead units, the time bound) and print each problem found")
+            ->needs(replay);
+    cli.add_option("--time-limit", options.timeLimit,
+                   "With --check: game seconds a level may run without a result (default 180, as the lab's)")
+        ->check(CLI::PositiveNumber)
+        ->needs(check);
 
     // The global options (--assets, --data-dir, --dev) are taken after a subcommand too.
     cli.fallthrough();

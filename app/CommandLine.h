@@ -28,7 +28,8 @@ struct AppOptions {
     bool pauseMenu = false;                   // with --screenshot: the pause menu over it
     std::string record;                       // write every frame's pointer and state here
     std::string replay;                       // play a recorded session back
-    bool check = false;                       // with replay: the battlefield checks after every frame
+    bool check = false;                       // with replay: the checks after every frame
+    double timeLimit = 180;                   // with check: game seconds a level may take (as the lab's)
     std::vector<std::string> validatePaths;
 };
 

@@ -1,5 +1,7 @@
 #include "app/GameRunner.h"
 
+#include "app/ReplayChecks.h"
+
 #include <unistd.h>
 #include <cinttypes>
 #include <cstdio>
@@ -117,19 +119,15 @@ struct RunExtras {
     const SessionRecording* recording = nullptr;  // with --replay
     SessionReplay* replay = nullptr;              // owned by the pointer input
     std::unique_ptr<SessionRecorder> recorder;    // with --record
-    std::unique_ptr<BattlefieldChecks> checks;    // with --check
+    std::unique_ptr<ReplayChecks> checks;         // with --check
     long long problems = 0;
 };
 
-// The battlefield problems of a replay, as they happen: the first few printed with their frame
-// (a walled unit stays walled for many frames), all of them counted. Checked while a level runs,
-// as the play lab checks it: before its game root starts the navmesh is not built yet.
-void WatchBattlefield(platform::World& world, RunExtras& extras) {
-    extras.checks = std::make_unique<BattlefieldChecks>(world);
+// The problems of a replay, as they happen: the first few printed with their frame, all of them
+// counted. The checks are the play lab's when it installed them (app/ReplayChecks.h).
+void WatchBattlefield(platform::World& world, RunExtras& extras, double maxSeconds) {
+    extras.checks = MakeReplayChecks(world, maxSeconds);
     world.AddHook(platform::FramePhase::EndFrame, [&world, &extras] {
-        const GameRoot* root = world.FindFirstObjectOfType<GameRoot>();
-        if (root == nullptr || !root->stateMachine)
-            return;
         constexpr long long kPrinted = 20;
         for (const std::string& problem : extras.checks->AfterFrame()) {
             if (++extras.problems <= kPrinted)
@@ -161,7 +159,7 @@ void PrepareRun(const AppOptions& options, GameSession& game, RunExtras& extras,
             replay->Check(world.clock().frameCount, GameStateHash(world));
         });
         if (options.check)
-            WatchBattlefield(world, extras);
+            WatchBattlefield(world, extras, options.timeLimit);
     }
 }
 

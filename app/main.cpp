@@ -9,6 +9,7 @@
 #include "app/GameRunner.h"
 #include "editor/EditCommand.h"
 #include "lab/Lab.h"
+#include "lab/checks/LevelChecks.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
             return run(static_cast<int>(args.size()), args.data());
         }
     }
+    // A replay's --check runs the very checks of the lab's attempts.
+    lab::InstallReplayChecks();
     app::AppOptions options;
     if (auto exitCode = app::ParseCommandLine(argc, argv, options, std::cout, std::cerr))
         return *exitCode;

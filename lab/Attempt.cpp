@@ -11,8 +11,8 @@
 #include "app/SessionRecording.h"
 #include "effects/BattleFeedback.h"
 #include "game/GameRoot.h"
-#include "lab/Battlefield.h"
 #include "lab/UnitFacts.h"
+#include "lab/checks/LevelChecks.h"
 #include "lab/players/LabRandom.h"
 #include "lab/players/PlayerModel.h"
 #include "levels/LevelBuilder.h"
@@ -67,12 +67,10 @@ bool Living(const Character& unit) {
 class AttemptWatch {
 public:
     AttemptWatch(platform::World& world, AttemptResult& result, const AttemptLimits& limits)
-        : result_(result), limits_(limits), checks_(MakeUnitChecks(world)) {}
+        : result_(result), limits_(limits), checks_(world, limits.maxSeconds) {}
 
     // After a frame of the level; true when the attempt is over.
     bool AfterFrame(platform::World& world, GameRoot& root, double now) {
-        if (!field_)
-            field_.emplace(world);
         // One walk over the world's components per frame: finding components is the costly part.
         const std::vector<Character*> all = world.FindObjectsOfType<Character>(true);
         std::vector<Character*> shown;
@@ -80,7 +78,8 @@ public:
             if (unit->enabled() && unit->gameObject().activeInHierarchy())
                 shown.push_back(unit);
         }
-        RunChecks(world, shown, now);
+        for (CheckFailure& failure : checks_.Check(world, shown, frame_, now))
+            result_.failed.push_back(std::move(failure));
         WatchDeaths(shown);
         WatchDrops(world);
 
@@ -96,11 +95,9 @@ public:
             result_.result = "stalemate";
             return true;
         }
-        if (now >= limits_.maxSeconds) {
+        if (std::optional<CheckFailure> late = checks_.TimeBound(frame_, now)) {
             result_.result = "timeout";
-            result_.failed.push_back({"time-bound", frame_, now, "",
-                                      "no result and no stalemate after " +
-                                          std::to_string(limits_.maxSeconds) + " s of game time"});
+            result_.failed.push_back(std::move(*late));
             return true;
         }
         return false;
@@ -136,17 +133,6 @@ private:
         return damaged;
     }
 
-    void RunChecks(platform::World& world, const std::vector<Character*>& shown, double now) {
-        std::vector<CheckFailure> found;
-        const FrameView view{world, *field_, shown, frame_, now};
-        for (const auto& check : checks_)
-            check->Check(view, found);
-        for (CheckFailure& failure : found) {
-            if (reported_.insert(failure.check).second)
-                result_.failed.push_back(std::move(failure));
-        }
-    }
-
     void WatchDeaths(const std::vector<Character*>& shown) {
         for (const Character* unit : shown) {
             const bool alive = Living(*unit);
@@ -173,9 +159,7 @@ private:
 
     AttemptResult& result_;
     AttemptLimits limits_;
-    std::optional<Battlefield> field_;
-    std::vector<std::unique_ptr<FrameCheck>> checks_;
-    std::set<std::string> reported_;
+    LevelChecks checks_;
     std::map<const Character*, bool> alive_;
     decltype(GOD::target) carried_;
     std::map<const Character*, float> health_;

@@ -28,6 +28,7 @@ struct AttemptLimits {
     std::filesystem::path assetsDir = "assets";  // the game's assets folder
     double maxSeconds = 180;       // game seconds from the level start; still going then: a failure
     double stalemateSeconds = 30;  // both sides alive and no health changed this long: a stalemate
+    // (the lab's defaults, kDefaultTimeLimit and kDefaultStalemate of checks/LevelChecks.h)
 };
 
 struct AttemptResult {

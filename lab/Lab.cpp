@@ -22,10 +22,13 @@
 #include "app/ScratchDataDir.h"
 #include "lab/Attempt.h"
 #include "lab/AttemptJson.h"
+#include "lab/Figures.h"
 #include "lab/LevelMap.h"
 #include "lab/Report.h"
 #include "lab/RunIdentity.h"
+#include "lab/RunLines.h"
 #include "lab/WorkerPool.h"
+#include "lab/checks/LevelChecks.h"
 #include "lab/players/PlayerModel.h"
 #include "levels/LevelBuilder.h"
 #include "platform/files/AtomicFile.h"
@@ -46,8 +49,8 @@ struct LabOptions {
     std::string out = "lab-out";
     std::string shard;
     std::string recordings = "problems";
-    double timeLimit = 180;
-    double stalemate = 30;
+    double timeLimit = kDefaultTimeLimit;
+    double stalemate = kDefaultStalemate;
     std::string assets;  // as given; empty: found beside the executable
     bool worker = false;
     std::vector<std::string> mergeDirs;
@@ -131,6 +134,10 @@ std::string RecordingName(const AttemptResult& a) {
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-')
             c = '_';
     }
+    // A model that rolls no dice plays one game for all its seeds, whichever seed it was played
+    // for (a shard's first): its recording is named without one, so shards name it alike.
+    if (!RollsDice(a.spec.player))
+        return a.name + "-" + player + ".session";
     return a.name + "-" + player + "-" + std::to_string(a.spec.seed) + ".session";
 }
 
@@ -227,10 +234,22 @@ private:
     std::size_t lastTenth_ = 0, shownLength_ = 0;
 };
 
+// A path as the report shows it: relative to the folder the lab runs in when it lies inside it,
+// so a report made in a checkout names no folder of the machine it was made on.
+std::string Portable(const std::string& path) {
+    if (path.empty() || !fs::path(path).is_absolute())
+        return path;
+    std::error_code error;
+    const fs::path relative = fs::relative(path, fs::current_path(), error);
+    if (error || relative.empty() || *relative.begin() == "..")
+        return path;
+    return relative.string();
+}
+
 std::string JoinCommand(int argc, const char* const* argv) {
     std::string command = "skyhand";
     for (int i = 0; i < argc; ++i)
-        command += std::string(" ") + argv[i];
+        command += " " + Portable(argv[i]);
     return command;
 }
 
@@ -252,8 +271,9 @@ int Publish(std::vector<AttemptResult> attempts, const LabOptions& options, cons
     const app::ScratchDataDir mapScratch("lab-map");
     for (int level : levels)
         maps.push_back(ReadLevelMap(level, assets, mapScratch.path()));
-    const ReportInfo info{command, out.string(), options.assets};
+    const ReportInfo info{command, Portable(out.string()), Portable(options.assets), options.timeLimit};
     platform::WriteFileAtomically(out / "report.html", RenderReport(attempts, maps, info));
+    platform::WriteFileAtomically(out / "figures.md", RenderFigures(attempts));
 
     // The summary: one line per level, then the totals.
     int failed = 0, stalemates = 0;
@@ -371,20 +391,8 @@ int RunAttempts(const LabOptions& options, const std::string& command) {
     WriteRunIdentity(out, run);
     // A model that rolls no dice plays the same game for every seed: it is played once per level
     // and that attempt's line stands for each of its seeds.
-    std::vector<AttemptSpec> played;
-    std::vector<std::size_t> playedAs(mine.size());
-    std::map<std::pair<int, std::string>, std::size_t> onePerLevel;
-    for (std::size_t i = 0; i < mine.size(); ++i) {
-        if (!RollsDice(mine[i].player)) {
-            const auto [it, fresh] = onePerLevel.try_emplace({mine[i].level, mine[i].player}, played.size());
-            if (!fresh) {
-                playedAs[i] = it->second;
-                continue;
-            }
-        }
-        playedAs[i] = played.size();
-        played.push_back(mine[i]);
-    }
+    const RunGames games = PlanGames(mine);
+    const std::vector<AttemptSpec>& played = games.games;
     std::vector<std::string> jobs;
     for (const AttemptSpec& s : played)
         jobs.push_back(std::to_string(s.level) + "\t" + std::to_string(s.seed) + "\t" + s.player);
@@ -404,22 +412,16 @@ int RunAttempts(const LabOptions& options, const std::string& command) {
               << (shards > 1 ? ", shard " + options.shard : std::string()) << ") on "
               << std::min<std::size_t>(pool.workers, jobs.size()) << " workers\n";
     const auto answers = RunJobs(jobs, pool, [&](std::size_t done) { progress.Update(done); });
-
-    std::vector<AttemptResult> attempts;
-    for (std::size_t i = 0; i < mine.size(); ++i) {
-        if (const auto& answer = answers[playedAs[i]]) {
-            attempts.push_back(FromJsonLine(*answer, "worker answer"));
-            attempts.back().spec.seed = mine[i].seed;
-            continue;
-        }
-        AttemptResult lost;
-        lost.spec = mine[i];
-        lost.name = LevelBuilder::GetLevelName(mine[i].level);
-        lost.result = "error";
-        lost.failed.push_back(
-            {"error", 0, 0, "",
-             "the worker process died during the attempt (see " + (out / "logs").string() + ")"});
-        attempts.push_back(lost);
+    auto playAgain = [&](const AttemptSpec& s) {
+        return RunJobs({std::to_string(s.level) + "\t" + std::to_string(s.seed) + "\t" + s.player}, pool,
+                       [](std::size_t) {})
+            .front();
+    };
+    std::vector<AttemptResult> attempts =
+        LinesFor(games, answers, playAgain, Portable((out / "logs").string()));
+    for (AttemptResult& a : attempts) {
+        if (a.name.empty())
+            a.name = LevelBuilder::GetLevelName(a.spec.level);
     }
     return Publish(std::move(attempts), options, command, progress.Seconds());
 }

@@ -348,7 +348,13 @@ std::string ReplayCommand(const ReportInfo& info, const AttemptResult& attempt) 
         return {};
     const std::string dir = info.outDir.empty() || info.outDir == "." ? "" : info.outDir + "/";
     const std::string assets = info.assets.empty() ? "" : "--assets " + info.assets + " ";
-    return "skyhand " + assets + "--headless --replay " + dir + attempt.recording + " --check";
+    std::string limit;
+    if (info.timeLimit != 180) {
+        char text[32];
+        std::snprintf(text, sizeof text, " --time-limit %g", info.timeLimit);
+        limit = text;
+    }
+    return "skyhand " + assets + "--headless --replay " + dir + attempt.recording + " --check" + limit;
 }
 
 std::string RerunCommand(const ReportInfo& info, const AttemptResult& a) {

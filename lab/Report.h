@@ -17,9 +17,10 @@
 namespace lab {
 
 struct ReportInfo {
-    std::string command;  // the command that made the attempts
-    std::string outDir;   // where the recordings are, as the replay commands name it
-    std::string assets;   // the --assets given to the lab, if any: the replays need it too
+    std::string command;     // the command that made the attempts
+    std::string outDir;      // where the recordings are, as the replay commands name it
+    std::string assets;      // the --assets given to the lab, if any: the replays need it too
+    double timeLimit = 180;  // the lab's --time-limit: the replays check the same bound
 };
 
 // Per level and player.

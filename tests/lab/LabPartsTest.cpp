@@ -8,6 +8,7 @@
 
 #include "lab/AttemptJson.h"
 #include "lab/Report.h"
+#include "lab/RunLines.h"
 #include "lab/Stats.h"
 #include "lab/WorkerPool.h"
 
@@ -210,6 +211,47 @@ TEST(LabWorkerPool, AWorkerThatDiesCostsOnlyItsJob) {
                 EXPECT_EQ(answers[i].value_or("none"), "done " + jobs[i]) << workers << " workers, job " << i;
         }
     }
+}
+
+// A worker that dies while it plays the one game of a model without dice costs that game's seed
+// only: the game is played once more for the next seed, whose line stands for the rest.
+TEST(LabRunLines, ALostSeedlessGameCostsOnlyItsOwnSeed) {
+    std::vector<lab::AttemptSpec> attempts;
+    for (std::uint64_t seed = 1; seed <= 3; ++seed)
+        attempts.push_back({4, "random", seed});
+    for (std::uint64_t seed = 1; seed <= 3; ++seed)
+        attempts.push_back({4, "wait", seed});
+    const lab::RunGames run = lab::PlanGames(attempts);
+    ASSERT_EQ(run.games.size(), 4u) << "three random games and one waiting game";
+    EXPECT_EQ(run.games[3], (lab::AttemptSpec{4, "wait", 1}));
+
+    auto line = [](const lab::AttemptSpec& spec) {
+        lab::AttemptResult a;
+        a.spec = spec;
+        a.name = "Level_4";
+        a.result = "won";
+        return lab::ToJsonLine(a);
+    };
+    // Random seed 2 and the waiting game died with their workers.
+    const std::vector<std::optional<std::string>> answers{line(run.games[0]), std::nullopt,
+                                                          line(run.games[2]), std::nullopt};
+    std::vector<lab::AttemptSpec> playedAgain;
+    const auto lines = lab::LinesFor(
+        run, answers,
+        [&](const lab::AttemptSpec& spec) {
+            playedAgain.push_back(spec);
+            return std::optional<std::string>(line(spec));
+        },
+        "lab-out/logs");
+    ASSERT_EQ(lines.size(), 6u);
+    const char* results[] = {"won", "error", "won", "error", "won", "won"};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].spec, attempts[i]) << i;
+        EXPECT_EQ(lines[i].result, results[i]) << i;
+    }
+    EXPECT_NE(lines[1].failed.at(0).detail.find("lab-out/logs"), std::string::npos);
+    ASSERT_EQ(playedAgain.size(), 1u) << "the waiting game is played once more, for seed 2 and 3 alike";
+    EXPECT_EQ(playedAgain[0], (lab::AttemptSpec{4, "wait", 2}));
 }
 
 }  // namespace

@@ -359,3 +359,46 @@ TEST_F(FixtureCatalogue, TheWalledUnitAndTheStalemateAreReportedWithReplaysThatR
 }
 
 }  // namespace
+
+namespace {
+
+// The waiting player's game is a problem on both fixture levels (a stalemate, a walled unit): its
+// recording must not carry the seed a shard first played it for.
+TEST_F(FixtureCatalogue, ShardsEqualTheWholeRunAlsoWhenTheWaitingGameIsAProblem) {
+    const std::string run = "--assets assets --players wait --seeds 4 --stalemate 5 --jobs 1";
+    Shell(Lab(run + " --out whole"), root_.path());
+    Shell(Lab(run + " --shard 1/2 --out s1"), root_.path());
+    Shell(Lab(run + " --shard 2/2 --out s2"), root_.path());
+    Shell(Lab("merge s1 s2 --out merged"), root_.path());
+    const std::string whole = Read(root_.path() / "whole/attempts.jsonl");
+    ASSERT_EQ(lab::ReadAttempts((root_.path() / "whole/attempts.jsonl").string()).size(), 8u);
+    EXPECT_EQ(Read(root_.path() / "merged/attempts.jsonl"), whole);
+}
+
+// Every kind of problem the lab reports shows again in the replay command it prints, with the same
+// limits: here the time bound, which the standoff reaches before it could stalemate.
+TEST_F(FixtureCatalogue, TheReplayCommandFindsTheTimeBoundToo) {
+    const Outcome run =
+        Shell(Lab("1 --assets assets --players wait --seeds 1 --time-limit 2 --out out"), root_.path());
+    EXPECT_EQ(run.status, 1) << run.out;
+    const auto attempts = lab::ReadAttempts((root_.path() / "out/attempts.jsonl").string());
+    ASSERT_EQ(attempts.size(), 1u);
+    ASSERT_EQ(attempts[0].failed.size(), 1u);
+    EXPECT_EQ(attempts[0].failed[0].check, "time-bound");
+    const auto report = lab_test::ReadReport((root_.path() / "out/report.html").string());
+    int replays = 0;
+    for (const std::string& command : report.commands) {
+        if (!command.starts_with("skyhand --assets assets --headless --replay "))
+            continue;
+        ++replays;
+        EXPECT_NE(command.find("--time-limit 2"), std::string::npos) << command;
+        const Outcome replay = Shell(SKYHAND_BINARY + command.substr(7), root_.path());
+        EXPECT_EQ(replay.status, 1) << command << "\n" << replay.out;
+        EXPECT_NE(replay.out.find("frame " + std::to_string(attempts[0].failed[0].frame) + ": time-bound: "),
+                  std::string::npos)
+            << replay.out;
+    }
+    EXPECT_EQ(replays, 1);
+}
+
+}  // namespace
