@@ -1,6 +1,7 @@
 #include "app/GameRunner.h"
 
 #include "app/ReplayChecks.h"
+#include "game/IdeaHint.h"
 
 #include <unistd.h>
 #include <cinttypes>
@@ -207,8 +208,10 @@ int PlayHeadless(const AppOptions& options, GameSession& game,
     }
     PlaythroughOptions play;
     play.levels = options.levels;
-    if (!options.pointerScript.empty())
+    if (!options.pointerScript.empty()) {
         play.script = platform::PointerScript::Load(options.pointerScript);
+        IdeaHint::SetHintsOn(false);  // a script plays without the hints' pictures over the field
+    }
     play.stopRequested = [] { return StopSignals::Received() != 0; };
     Playthrough(game, std::move(play)).Run([](const LevelOutcome& outcome) {
         std::cout << Describe(outcome) << std::endl;

@@ -4,12 +4,14 @@
 // play, so it is registered here too; registering a type twice is harmless.
 
 #include "game/GameRoot.h"
+#include "game/IdeaHint.h"
 #include "game/StepView.h"
 #include "platform/scenes/ComponentRegistry.h"
 #include "units/GOD.h"
 
 inline void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<GameRoot>();
+    registry.Register<IdeaHint>();
     registry.Register<GOD>();
     registry.Register<StepView>();
 }

@@ -20,6 +20,8 @@ struct LevelHint {
     // Where it is carried: next to the unit of this name, or, when empty, to the point `to`.
     std::string toUnit;
     platform::Vector3 to{0, 0, 0};
+    // The step (from 1) whose start shows it: the step where the idea first appears.
+    int step = 1;
 
     void Fields(platform::Archive& ar) {
         ar("idea", idea);
@@ -27,5 +29,6 @@ struct LevelHint {
         ar("unit", unit);
         ar("toUnit", toUnit);
         ar("to", to);
+        ar("step", step);
     }
 };

@@ -1,5 +1,7 @@
 #include "ui/HandHintMotion.h"
 
+#include "platform/ui/UiLayout.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -42,6 +44,11 @@ Pose PoseAt(float time, const platform::Vector2& hero, const platform::Vector2& 
         pose.fingertip = rest;
     }
     return pose;
+}
+
+void PlaceAt(platform::UiElement& element, const platform::Vector2& pixel, float scale) {
+    element.rect.anchorMin = element.rect.anchorMax = {0, 0};
+    element.rect.position = scale > 0 ? pixel / scale : pixel;
 }
 
 }  // namespace hand_hint

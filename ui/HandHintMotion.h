@@ -5,6 +5,10 @@
 
 #include "platform/math/Math.h"
 
+namespace platform {
+class UiElement;
+}
+
 namespace hand_hint {
 
 // The first showing waits this long after the hint begins, while the start camera settles.
@@ -28,5 +32,9 @@ struct Pose {
 // comes in from.
 Pose PoseAt(float time, const platform::Vector2& hero, const platform::Vector2& drop,
             const platform::Vector2& rest);
+
+// Puts an interface element anchored at the screen's bottom-left with its pivot on `pixel`;
+// `scale` is the interface's reference-to-screen scale.
+void PlaceAt(platform::UiElement& element, const platform::Vector2& pixel, float scale);
 
 }  // namespace hand_hint

@@ -12,12 +12,6 @@ namespace {
 // The chest of a standing unit, where a player's finger goes to lift it.
 constexpr float kChestHeight = 1.0f;
 
-// Puts an element anchored at the screen's bottom-left with its pivot on `pixel`.
-void PlaceAt(platform::UiElement& element, const platform::Vector2& pixel, float scale) {
-    element.rect.anchorMin = element.rect.anchorMax = {0, 0};
-    element.rect.position = scale > 0 ? pixel / scale : pixel;
-}
-
 }  // namespace
 
 Character* StartHandHint::ShownHero() {
@@ -54,7 +48,7 @@ void StartHandHint::Update() {
     shownFor_ += platform::Time::deltaTime();
     Show(pose.visible, pose.pressed);
     if (platform::UiElement* h = hand.Get())
-        PlaceAt(*h, pose.fingertip, scale);
+        hand_hint::PlaceAt(*h, pose.fingertip, scale);
     if (platform::UiElement* mark = pressMark.Get())
-        PlaceAt(*mark, pose.fingertip, scale);
+        hand_hint::PlaceAt(*mark, pose.fingertip, scale);
 }

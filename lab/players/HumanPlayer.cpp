@@ -235,7 +235,7 @@ std::optional<HumanPlayer::Plan> HumanPlayer::Decide(const View& view) {
     }
 
     // A bomber standing among its swordsmen: one hero dropped beside it takes them all with it.
-    if (skill_.baitsBombers && heroes.size() >= 2) {
+    if ((skill_.baitsBombers || Knows("bait")) && heroes.size() >= 2) {
         for (const ShownUnit* bomber : enemies) {
             if (bomber->kind != Kind::Bomber || !still(*bomber))
                 continue;

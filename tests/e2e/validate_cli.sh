@@ -1,6 +1,7 @@
 #!/bin/sh
-# `skyhand validate` finds what the game would trip over in play, each error once; and the game
-# refuses a level without steps before anything is reported or stored.
+# `skyhand validate` finds what the game would trip over in play, each error once, and units placed
+# against what a level must hold; and the game refuses a level without steps before anything is
+# reported or stored.
 #   validate_cli.sh SKYHAND ASSETS
 set -eu
 skyhand=$1
@@ -51,6 +52,31 @@ copy
 catalogue ""
 validate empty
 expect_once empty "LevelsSettings.Levels: the catalogue needs at least one level"
+
+# A level whose units break what a level must hold: one inside the meadow's first rock, one too
+# near it, one off screen, one outside its step, one with a range of nothing.
+copy
+cat >"$dir/assets/Scenes/Level_Bad.skene" <<'SCENE'
+{ "objects": [
+  { "name": "Step_1", "children": [
+    { "name": "In Rock", "template": "Assets/Templates/HeroSword.skene", "position": [-5, 0, -8] },
+    { "name": "By Rock", "template": "Assets/Templates/HeroSword.skene", "position": [-3.7, 0, -8] },
+    { "name": "Off Screen", "template": "Assets/Templates/EnemySword.skene", "position": [6.5, 0, -3] },
+    { "name": "Too Far", "template": "Assets/Templates/EnemySword.skene", "position": [0, 0, -25] },
+    { "name": "No Reach", "template": "Assets/Templates/EnemySword.skene", "position": [0, 0, -14],
+      "override": { "Character": { "attackRange": -1 } } },
+    { "name": "Fine", "template": "Assets/Templates/HeroSword.skene", "position": [0, 0, -4] } ] } ] }
+SCENE
+catalogue "$(printf '{ "Scene": "Assets/Scenes/Level_Bad.skene", "Location": "Assets/Scenes/Location_1.skene", "stepData": %s }' "$step")"
+validate layout
+expect_once inside "Level_Bad.skene:3:"
+expect_once inside "In Rock.position: is inside obstacle 'Rock'"
+expect_once near "By Rock.position: is 0.30 from obstacle 'Rock' (keep 0.60 clear)"
+expect_once screen "Off Screen.position: is not wholly on screen from the step view of step 1"
+expect_once step "Too Far.position: z -25.00 is outside step 1 (z from 0.00 to -20.00)"
+expect_once range "Level_Bad.skene:8:"
+expect_once range "No Reach: override.Character.attackRange: must be a positive, finite number, got -1.00"
+if grep -q "Fine" "$dir/err"; then cat "$dir/err" >&2; fail "a unit placed as a level should be was flagged"; fi
 
 # Played, the level without steps is refused at once: nothing reported, no progress stored.
 copy

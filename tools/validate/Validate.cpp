@@ -13,6 +13,7 @@
 #include "platform/render/MaterialLibrary.h"
 #include "platform/scenes/LayerNames.h"
 #include "platform/scenes/SceneParser.h"
+#include "tools/validate/LevelLayout.h"
 
 namespace tools {
 namespace {
@@ -216,6 +217,19 @@ int RunValidate(const std::vector<std::string>& paths, std::ostream& out, std::o
     for (const AssetFile& asset : work.assets) {
         if (!errors.Report(asset.label, [&] { assetTypes.Check(asset); }))
             failed.insert(asset.label);
+    }
+    // What a level must hold, in every catalogue that read well.
+    for (const AssetFile& asset : work.assets) {
+        if (failed.contains(asset.label))
+            continue;
+        errors.Report(asset.label, [&] {
+            const platform::json::Document doc = platform::json::Document::Load(asset.file, asset.label);
+            const platform::json::Value* type = doc.root().Find("type");
+            if (type == nullptr || !type->IsString() || type->AsString() != "LevelsSettings")
+                return;
+            for (const std::string& problem : CheckLevelLayouts(root, asset))
+                errors.Add(problem);
+        });
     }
     platform::MaterialLibrary materials(root.directory());
     for (const AssetFile& material : work.materials)
