@@ -4,12 +4,15 @@
 #include <imgui.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "editor/LevelChecks.h"
 #include "editor/LevelEditor.h"
+#include "editor/PlayTrial.h"
 #include "editor/StartView.h"
 #include "editor/WorldGround.h"
 #include "platform/backends/desktop/DebugDraw.h"
@@ -50,7 +53,30 @@ struct WindowState {
     std::string message;
     std::vector<UnitFault> faults;
     bool dirty = false;
+    std::unique_ptr<PlayTrial> trial;  // the game playing the edited level, while it runs
 };
+
+// F5 or Play: the edited level, as it stands, in the game in a window of its own.
+void StartTrial(WindowState& state, LevelEditor& level) {
+    if (state.trial)
+        return;
+    try {
+        state.trial = std::make_unique<PlayTrial>(level, std::filesystem::read_symlink("/proc/self/exe"));
+        state.message = "playing level " + std::to_string(level.level()) + " in the game's window";
+    } catch (const std::exception& e) {
+        state.message = std::string("cannot play: ") + e.what();
+    }
+}
+
+void FollowTrial(WindowState& state) {
+    if (!state.trial)
+        return;
+    if (const std::optional<int> status = state.trial->Ended()) {
+        state.message =
+            *status == 0 ? "the game was closed" : "the game ended with status " + std::to_string(*status);
+        state.trial.reset();
+    }
+}
 
 // Where the pointer's ray meets the ground, or none over the sky.
 std::optional<Vector3> GroundUnderPointer() {
@@ -90,8 +116,10 @@ void Try(WindowState& state, LevelEditor& level, Change change) {
     state.faults = CheckUnits(level);
 }
 
+// Called inside the interface's frame, after the panels: whether the pointer is over a panel is
+// known for this very frame (a click made as the mouse arrives over a button is the button's).
 void HandlePointer(WindowState& state, LevelEditor& level) {
-    if (ImGui::GetIO().WantCaptureMouse)
+    if (ImGui::IsWindowHovered(ImGuiHoveredFlags_AnyWindow) || ImGui::IsAnyItemActive())
         return;
     const std::optional<Vector3> point = GroundUnderPointer();
     if (platform::Input::GetPointerDown() && point) {
@@ -131,6 +159,8 @@ void HandleKeys(WindowState& state, LevelEditor& level) {
         Try(state, level, [&] { level.Undo(); });
     if (io.KeyCtrl && ImGui::IsKeyPressed(SDL_SCANCODE_Y))
         Try(state, level, [&] { level.Redo(); });
+    if (ImGui::IsKeyPressed(SDL_SCANCODE_F5))
+        StartTrial(state, level);
     if (io.KeyCtrl && ImGui::IsKeyPressed(SDL_SCANCODE_S)) {
         Try(state, level, [&] { level.Save(); });
         if (state.message.empty()) {
@@ -198,6 +228,9 @@ void DrawPanels(WindowState& state, LevelEditor& level) {
             state.dirty = false;
         }
     }
+    ImGui::SameLine();
+    if (ImGui::Button(state.trial ? "Playing..." : "Play (F5)"))
+        StartTrial(state, level);
     ImGui::Separator();
     ImGui::TextUnformatted("Checks");
     if (state.faults.empty())
@@ -286,6 +319,7 @@ int RunEditorWindow(LevelEditor& level, const EditorWindowOptions& options, std:
     desktop.SetPanels([&] {
         DrawPanels(state, level);
         HandleKeys(state, level);
+        HandlePointer(state, level);
     });
     while (desktop.PumpEvents()) {
         state.viewStep = std::min(state.viewStep, level.StepCount() - 1);
@@ -293,7 +327,7 @@ int RunEditorWindow(LevelEditor& level, const EditorWindowOptions& options, std:
         cameraObject.transform().SetPosition({0, step.value("cameraZ", 16.0f), step.at("z").get<float>()});
         desktop.overlay().SetVisible(true);
         world.Step();
-        HandlePointer(state, level);
+        FollowTrial(state);
         desktop.Render(world);
     }
     if (state.dirty)

@@ -19,7 +19,8 @@ sleep 1
 # Below the panel, on the sand between the heroes' row and the enemies.
 xdotool mousemove --window "\$window" 270 700 click 1
 sleep 0.5
-xdotool windowfocus --sync "\$window" key ctrl+s
+# Held for a few frames, as a hand does: a press and release inside one frame is no press.
+xdotool windowfocus --sync "\$window" keydown ctrl+s sleep 0.15 keyup ctrl+s
 for _ in \$(seq 1 50); do
   grep -q '"herosword_3"' "$dir/assets/Scenes/Level_4.skene" && break
   sleep 0.2
