@@ -132,7 +132,28 @@ std::optional<Vector3> WayRound(const platform::NavWorld& nav, const Vector3& fr
     return best;
 }
 
+// The point of the target the unit shoots at.
+Vector3 AimPointOf(const IAttackable& target) {
+    const platform::Transform* hit = target.HitTarget();
+    return hit != nullptr ? hit->position() : target.transform().position();
+}
+
+// Where the launch point stands from the unit's feet, in the unit's own frame: an archer's bow is
+// held in front of it, and it turns to face its target before it shoots.
+Vector3 LaunchOffsetOf(const Character& unit) {
+    const platform::Transform* launch = unit.BulletLaunchPoint.Get();
+    if (launch == nullptr)
+        return Vector3(0);
+    return platform::math::Rotate(glm::inverse(unit.transform().rotation()),
+                                  launch->position() - unit.Position());
+}
+
 }  // namespace
+
+bool SeesFrom(const Character& unit, const IAttackable& target, const Vector3& feet) {
+    const Vector3 aim = AimPointOf(target);
+    return RangeIdleStateController::IsSightClear(LaunchPointAt(feet, LaunchOffsetOf(unit), aim), aim);
+}
 
 Vector3 LaunchPointAt(const Vector3& feet, const Vector3& launchOffset, const Vector3& aim) {
     Vector3 facing = aim - feet;
@@ -151,15 +172,8 @@ std::optional<Vector3> FindApproachPoint(const Character& unit, const IAttackabl
     const Vector3 from = unit.Position();
     const Vector3 there = target.transform().position();
     const bool needsSight = Shoots(unit);
-    const platform::Transform* hit = target.HitTarget();
-    const Vector3 aim = hit != nullptr ? hit->position() : there;
-    // Where the launch point stands from the unit's feet, in the unit's own frame: an archer's
-    // bow is held in front of it, and it turns to face its target before it shoots.
-    const platform::Transform* launch = unit.BulletLaunchPoint.Get();
-    const Vector3 launchOffset =
-        launch != nullptr
-            ? platform::math::Rotate(glm::inverse(unit.transform().rotation()), launch->position() - from)
-            : Vector3(0);
+    const Vector3 aim = AimPointOf(target);
+    const Vector3 launchOffset = LaunchOffsetOf(unit);
 
     // Finer for short reaches, so a melee unit still finds the few points within its range.
     const float spacing = std::clamp(reach / 8, 0.2f, 0.5f);

@@ -41,4 +41,8 @@ platform::Vector3 LaunchPointAt(const platform::Vector3& feet, const platform::V
 // Whether the unit shoots, and so needs to see its target to attack it.
 bool Shoots(const Character& unit);
 
+// Whether the unit standing at `feet`, turned to `target` as it turns to shoot, sees the target's
+// hit point from where it holds its bow (nothing of the ground, a rock or a top in between).
+bool SeesFrom(const Character& unit, const IAttackable& target, const platform::Vector3& feet);
+
 }  // namespace approach

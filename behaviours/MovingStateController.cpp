@@ -18,6 +18,7 @@ void MovingStateController::OnEntered(std::shared_ptr<Tessark::StateMachine::Ent
     nextCheck_ = 0;
     approaching_ = false;
     makingRoom_ = false;
+    seekingSight_ = false;
     stuckReplans_ = 0;
     heldChecks_ = 0;
     lastDistance_ = std::numeric_limits<float>::infinity();
@@ -41,7 +42,7 @@ platform::Routine MovingStateController::LookingForTargetReach() {
         Character* unit = owner.Get();
         if (unit == nullptr)
             co_return;
-        if (unit->IsTargetInRangeOfAttack()) {
+        if (unit->IsTargetInRangeOfAttack() && CanStrikeFromHere(*unit)) {
             unit->Fire(UnitTrigger::TargetReached);
             co_return;
         }
@@ -49,6 +50,13 @@ platform::Routine MovingStateController::LookingForTargetReach() {
             co_return;
         co_await platform::NextFrame{};
     }
+}
+
+bool MovingStateController::CanStrikeFromHere(const Character& unit) {
+    // A sword reaches round an edge; an arrow does not. A shooter in range attacks only once
+    // nothing lies between its bow and the target.
+    const IAttackable* target = unit.CurrentTarget.Get();
+    return target == nullptr || !approach::Shoots(unit) || approach::SeesFrom(unit, *target, unit.Position());
 }
 
 bool MovingStateController::KeepApproach(Character& unit) {
@@ -89,7 +97,13 @@ bool MovingStateController::KeepApproach(Character& unit) {
         GiveUp(unit, *target);
         return false;
     }
-    if (complete && !pointUp) {
+    // A shooter whose target is in range but hidden (an edge, a rock) heads for a place in sight
+    // as it does below a top, and keeps to it at each re-plan even where the walk takes it out of
+    // range for a while; it gives the target up when no place sees it.
+    if (complete && !pointUp && approach::Shoots(unit) && unit.IsTargetInRangeOfAttack() &&
+        !CanStrikeFromHere(unit))
+        seekingSight_ = true;
+    if (complete && !pointUp && !(seekingSight_ && !makingRoom_)) {
         // Others standing between the unit and its target stop it short of its range: the
         // crowd only steers round them close by and the unit pushes against their backs. It
         // takes a free place within range of the target instead, looked for again at each

@@ -1,15 +1,18 @@
 #pragma once
 // The Moving behaviour: the unit's navigator already follows the target; this watches, once per
-// frame, for the target to come within attack range and then sends the unit on to Attack.
+// frame, for the target to come within attack range and then sends the unit on to Attack. A
+// shooter also needs to see the target from where it holds its bow: on its way it may come within
+// range where an edge or a rock still hides the target, and it walks on.
 //
 // When no complete path leads to the target (it stands on a plateau, or the unit on a rock), the
 // follow would only take the unit to the end of a partial path, which need not be in range. The
 // watch then heads the unit for the nearest point it can walk to from which it can attack (see
-// ApproachPoint.h), and gives the target up (TargetUnreachable, back to Idle) when there is none,
-// or when it stays stuck short of that point; it then stops where it stands. A target given up is
-// left out of the unit's searches until it moves or the unit is carried. A unit just put down by
-// the hand and held up by others standing in front of a target it can walk to takes a free place
-// within range of it the same way (never giving that target up).
+// ApproachPoint.h), as it does for a shooter whose target is in range but hidden, and gives the
+// target up (TargetUnreachable, back to Idle) when there is none, or when it stays stuck short of
+// that point; it then stops where it stands. A target given up is left out of the unit's searches
+// until it moves or the unit is carried. A unit just put down by the hand and held up by others
+// standing in front of a target it can walk to takes a free place within range of it the same
+// way (never giving that target up).
 
 #include <memory>
 
@@ -61,6 +64,9 @@ private:
     // One frame of the partial-path handling; false when the target was given up (the unit has
     // left Moving).
     bool KeepApproach(Character& unit);
+    // Whether the unit, standing where it stands, may strike its target: a shooter also needs to
+    // see it from where it holds its bow.
+    static bool CanStrikeFromHere(const Character& unit);
     // Whether the unit has been held up short of a target it can walk to (measured at each path
     // check).
     bool Held(Character& unit, const platform::Vector3& there);
@@ -77,6 +83,9 @@ private:
     // The point headed for is a free place round a target others stand in front of, not the
     // approach to a target no path reaches: it is never a reason to give the target up.
     bool makingRoom_ = false;
+    // A shooter heads for a place from which it sees a target that stood in range but hidden; the
+    // follow of the target would only bring it back where it cannot shoot.
+    bool seekingSight_ = false;
     int heldChecks_ = 0;
     float lastDistance_ = 0;
     platform::Vector3 lastTargetAt_{0};

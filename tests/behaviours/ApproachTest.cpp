@@ -114,6 +114,37 @@ TEST_F(ApproachFixture, TheApproachPointPassesNearerPointsTheEdgeHides) {
     EXPECT_LE(math::Distance(*point, perched.Position()), archer.attackRange);
 }
 
+// On its way to the approach point of a plateau archer half a metre in from the front edge, an
+// archer comes within range below the west edge, which hides the target from its bow: it walks
+// on and starts shooting only where it sees the target, wherever it came from.
+class AttackStart : public ApproachFixture, public ::testing::WithParamInterface<SightCase> {};
+
+TEST_P(AttackStart, AnArcherStartsShootingOnlyWhereItSeesItsTarget) {
+    Character& perched = MakeUnit("perched", {6, 2.5f, 9.5f}, kMeleeEnemy);
+    perched.maxHealth = 10000;
+    Character& archer = MakeUnit("archer", GetParam().start, kArcherHero);
+    archer.attackRange = 5;
+    archer.maxHealth = 10000;
+    archer.BulletLaunchPoint->SetLocalPosition({0, 1.4f, 0.45f});
+    perched.Init();
+    archer.Init();
+    HoldUp(perched);
+    ASSERT_EQ(TargetOf(archer), &perched);
+    ASSERT_TRUE(StepUntil([&] { return archer.CurrentState() == UnitState::Attack; }, 20 * 60))
+        << "it stands at " << ::testing::PrintToString(archer.Position()) << " in state "
+        << ToString(archer.CurrentState());
+    EXPECT_LE(math::Distance(archer.Position(), perched.Position()), archer.attackRange);
+    EXPECT_TRUE(approach::SeesFrom(archer, perched, archer.Position()))
+        << "it starts shooting at " << ::testing::PrintToString(archer.Position())
+        << " with the edge in the way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, AttackStart,
+                         ::testing::Values(SightCase{"FromTheWest", {0, 0, 12}},
+                                           SightCase{"FromTheNorthWest", {0, 0, 16}},
+                                           SightCase{"FromTheFront", {6, 0, 2}}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 // A unit put on the plateau, where no foe is to be reached or seen, gets down by itself (a jump
 // from the edge) and fights: a swordsman finds nobody at its height up there, an archer nobody it
 // can see once the foe stands behind a rock.
