@@ -31,6 +31,7 @@
 #include "platform/backends/web/WebRunner.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/Screen.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 
@@ -180,8 +181,12 @@ int main(int argc, char** argv) {
         game->feedback = std::make_unique<effects::BattleFeedback>(world);
         if (const auto level = LevelOption(argc, argv))
             PlayerData::Instance().SetCurrentLevel(*level);
-        if (const auto script = ScriptOption(argc, argv))
+        if (const auto script = ScriptOption(argc, argv)) {
             game->script = platform::PointerScript::Load(*script);
+            // Scripts are written for the headless screen, as the end-to-end tests play them.
+            game->web->FixScreen(platform::gl::PixelSize{platform::ScreenSize::kHeadlessWidth,
+                                                         platform::ScreenSize::kHeadlessHeight});
+        }
         game->session->Start();
     } catch (const platform::web::WebError& e) {
         ShowFault(e.what());

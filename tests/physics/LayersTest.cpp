@@ -113,7 +113,7 @@ TEST(Layers, SyntaxErrorsNameTheLine) {
          R"(^test/layers\.json:3:\d+: syntax error .*invalid literal)"},
         // A trailing comma is only noticed at the bracket that follows it, on the next line.
         {"[\n  {\"index\": 0, \"name\": \"Default\"},\n]",
-         R"(^test/layers\.json:3:1: syntax error .*unexpected ']')"},
+         R"(^test/layers\.json:3:1: syntax error .*unexpected '\x5d')"},  // ']': libc++ refuses it bare
         {"", R"(^test/layers\.json:1:1: syntax error .*end of input)"},
     };
     for (const Case& c : cases) {

@@ -5,11 +5,6 @@
 namespace platform::web {
 namespace {
 
-// CSS pixels from the canvas's top-left corner into the game's pixels from its bottom-left.
-Vector2 FromCanvas(const PointerFeed& feed, double x, double y) {
-    return {static_cast<float>(x), static_cast<float>(feed.ScreenHeight() - y)};
-}
-
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* user) {
     auto& pointer = *static_cast<WebPointer*>(user);
     PointerFeed& feed = pointer.feed();
@@ -18,7 +13,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* user) {
         if (!touch.isChanged)
             continue;
         const Vector2 at =
-            FromCanvas(feed, static_cast<double>(touch.targetX), static_cast<double>(touch.targetY));
+            pointer.FromCanvas(static_cast<double>(touch.targetX), static_cast<double>(touch.targetY));
         switch (type) {
             case EMSCRIPTEN_EVENT_TOUCHSTART:
                 feed.FingerDown(touch.identifier, at);
@@ -40,8 +35,8 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* user) {
     auto& pointer = *static_cast<WebPointer*>(user);
     PointerFeed& feed = pointer.feed();
     // Pixel centres, as the desktop's window gives them.
-    const Vector2 at = FromCanvas(feed, static_cast<double>(event->targetX) + 0.5,
-                                  static_cast<double>(event->targetY) + 0.5);
+    const Vector2 at = pointer.FromCanvas(static_cast<double>(event->targetX) + 0.5,
+                                          static_cast<double>(event->targetY) + 0.5);
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
             if (event->button == 0)
@@ -84,6 +79,10 @@ WebPointer::~WebPointer() {
     emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, nullptr);
     emscripten_set_mousemove_callback(canvas, nullptr, EM_TRUE, nullptr);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+}
+
+Vector2 WebPointer::FromCanvas(double x, double y) const {
+    return {static_cast<float>(x * scaleX_), static_cast<float>(feed_->ScreenHeight() - y * scaleY_)};
 }
 
 void WebPointer::Gesture() {

@@ -20,6 +20,13 @@ public:
     WebPointer& operator=(const WebPointer&) = delete;
 
     void OnFirstGesture(std::function<void()> callback) { onFirstGesture_ = std::move(callback); }
+    // Game pixels per CSS pixel, across and up (1 unless the game's screen is not the canvas's size).
+    void SetScale(float x, float y) {
+        scaleX_ = x;
+        scaleY_ = y;
+    }
+    // A point in CSS pixels from the canvas's top-left, in the game's pixels from its bottom-left.
+    Vector2 FromCanvas(double x, double y) const;
 
     // Called from the browser's event callbacks.
     void Gesture();
@@ -29,6 +36,8 @@ private:
     std::string selector_;
     std::shared_ptr<PointerFeed> feed_;
     std::function<void()> onFirstGesture_;
+    float scaleX_ = 1;
+    float scaleY_ = 1;
 };
 
 }  // namespace platform::web

@@ -55,7 +55,19 @@ void ApplyScreen(World& world, PixelSize size) {
 struct WebRunner::Impl {
     Impl(const std::string& selector, const std::string& fontFile)
         : canvas(selector), pointer(selector, feed), font(OpenFont(fontFile)) {
-        feed->SetScreenSize(canvas.Size().width, canvas.Size().height);
+        Follow();
+    }
+
+    // The game's screen: the fixed one, else the canvas's CSS size.
+    PixelSize Screen() const { return fixedScreen.value_or(canvas.Size()); }
+    // Reads the canvas again; the pointer follows the screen.
+    void Follow() {
+        canvas.Refresh();
+        const PixelSize screen = Screen();
+        const PixelSize css = canvas.Size();
+        feed->SetScreenSize(screen.width, screen.height);
+        pointer.SetScale(static_cast<float>(screen.width) / static_cast<float>(std::max(1, css.width)),
+                         static_cast<float>(screen.height) / static_cast<float>(std::max(1, css.height)));
     }
 
     WebCanvas canvas;  // first made, last gone: every GL object below needs its context
@@ -71,6 +83,7 @@ struct WebRunner::Impl {
     gl::GlFramebuffer frame;        // the samples resolved: a multisampled target cannot be copied
                                     // straight into the canvas, whose format differs
     long long frames = 0;
+    std::optional<PixelSize> fixedScreen;
 };
 
 WebRunner::WebRunner(const std::string& canvasSelector, const std::string& interfaceFont)
@@ -82,13 +95,17 @@ void WebRunner::Attach(World& world) {
     // The input service first: its frame hook reads the provider before ours feeds the buttons.
     PointerInput& input = world.Service<PointerInput>();
     input.SetProvider(std::make_unique<PointerFeedProvider>(impl_->feed));
-    ApplyScreen(world, impl_->canvas.Size());
+    ApplyScreen(world, impl_->Screen());
     world.AddHook(FramePhase::BeginFrame, [&world, impl = impl_.get()] {
-        impl->canvas.Refresh();
-        impl->feed->SetScreenSize(impl->canvas.Size().width, impl->canvas.Size().height);
-        ApplyScreen(world, impl->canvas.Size());
+        impl->Follow();
+        ApplyScreen(world, impl->Screen());
         world.Service<UiPointer>().Feed(world.Service<PointerInput>().state());
     });
+}
+
+void WebRunner::FixScreen(std::optional<PixelSize> screen) {
+    impl_->fixedScreen = screen;
+    impl_->Follow();
 }
 
 void WebRunner::OnFirstGesture(std::function<void()> callback) {
@@ -101,8 +118,8 @@ long long WebRunner::FramesDrawn() const {
 
 void WebRunner::Render(World& world) {
     Impl& d = *impl_;
-    d.canvas.Refresh();
-    const PixelSize size = d.canvas.Size();
+    d.Follow();
+    const PixelSize size = d.Screen();
     const PixelSize drawable = d.canvas.DrawableSize();
     const float pixelScale = static_cast<float>(drawable.width) / static_cast<float>(std::max(1, size.width));
     d.sceneTarget.Ensure(drawable.width, drawable.height, kSamples);
@@ -147,7 +164,8 @@ void WebRunner::Render(World& world) {
 }
 
 std::optional<Vector2> WebRunner::CanvasPoint(World& world, const Vector3& point) const {
-    const PixelSize size = impl_->canvas.Size();
+    const PixelSize size = impl_->Screen();
+    const PixelSize css = impl_->canvas.Size();
     const std::optional<gl::RenderView> view = gl::RenderView::OfMainCamera(
         world, Vector2(static_cast<float>(size.width), static_cast<float>(size.height)));
     if (!view)
@@ -155,7 +173,9 @@ std::optional<Vector2> WebRunner::CanvasPoint(World& world, const Vector3& point
     const std::optional<Vector3> screen = view->WorldToScreen(point);
     if (!screen)
         return std::nullopt;
-    return Vector2(screen->x, static_cast<float>(size.height) - screen->y);
+    return Vector2(screen->x * static_cast<float>(css.width) / static_cast<float>(size.width),
+                   (static_cast<float>(size.height) - screen->y) * static_cast<float>(css.height) /
+                       static_cast<float>(size.height));
 }
 
 std::array<unsigned char, 4> WebRunner::PixelAt(int x, int y) const {

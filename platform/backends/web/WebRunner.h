@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/backends/gl/PixelSize.h"
 #include "platform/math/Math.h"
 
 namespace platform {
@@ -36,6 +37,10 @@ public:
     // UiScreen follow the canvas from the next frame on), and turns presses into button clicks
     // (UiPointer) at the start of each frame. Once per world.
     void Attach(World& world);
+    // The game's screen in pixels, whatever the canvas's size (the picture is scaled to fill the
+    // canvas, the pointer with it); none: the canvas's CSS size, the default. Pointer scripts are
+    // written for the headless screen and are played on it.
+    void FixScreen(std::optional<gl::PixelSize> screen);
     // Called once, at the player's first touch or click (sound may start then).
     void OnFirstGesture(std::function<void()> callback);
 
