@@ -19,7 +19,7 @@ constexpr float kBesideUnit = 1.2f;   // a unit carried to another is put down t
 }  // namespace
 
 std::string IdeaHint::ShownKey(const std::string& idea) {
-    return "HINT_SHOWN_" + idea;
+    return LevelHint::ShownKey(idea);
 }
 
 Character* IdeaHint::UnitNamed(const std::string& name) const {

@@ -23,6 +23,9 @@ struct LevelHint {
     // The step (from 1) whose start shows it: the step where the idea first appears.
     int step = 1;
 
+    // The progress store's key that says the hint of `idea` was shown.
+    static std::string ShownKey(const std::string& idea) { return "HINT_SHOWN_" + idea; }
+
     void Fields(platform::Archive& ar) {
         ar("idea", idea);
         ar("text", text);

@@ -14,6 +14,7 @@
 inline void RegisterScreenButtonMethods() {
     platform::ButtonMethods::Register<ResultWindow>("OnNextButtonClick", &ResultWindow::OnNextButtonClick);
     platform::ButtonMethods::Register<ResultWindow>("OnShopButtonClick", &ResultWindow::OnShopButtonClick);
+    platform::ButtonMethods::Register<ResultWindow>("OnHintButtonClick", &ResultWindow::OnHintButtonClick);
     platform::ButtonMethods::Register<Shop>("OnBuyClick", &Shop::OnBuyClick);
     platform::ButtonMethods::Register<Shop>("OnWearClick", &Shop::OnWearClick);
     platform::ButtonMethods::Register<Shop>("OnSurpriseClick", &Shop::OnSurpriseClick);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "levels/LevelBuilder.h"
 #include "levels/PlayerData.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/ui/ModalWindows.h"
 #include "ui/GameFlowRequests.h"
 #include "ui/Shop.h"
@@ -15,6 +17,15 @@ namespace {
 
 constexpr std::string_view kCoinSound = "coin";
 constexpr int kCoinsPerPing = 4;
+
+// A hint's line ("Archers shoot from afar: keep yours behind a swordsman") told in two lines, at
+// its first ": ", to fit the tip's width.
+std::string TwoLines(std::string text) {
+    const auto at = text.find(": ");
+    if (at != std::string::npos)
+        text.replace(at, 2, ":\n");
+    return text;
+}
 
 }  // namespace
 
@@ -39,8 +50,17 @@ void ResultWindow::ShowLose() {
     Show(false);
     earned_ = shownCoins_ = 0;
     countedFor_ = -1;
-    if (platform::GameObject* offer = hintOffer.Get())
-        offer->SetActive(losses_ >= kHintAfterLosses);
+    const bool offer = losses_ >= kHintAfterLosses;
+    if (platform::GameObject* tip = hintOffer.Get())
+        tip->SetActive(offer);
+    const LevelData* level = LevelBuilder::CurrentLevelData();
+    const bool hinted = offer && level != nullptr && !level->hints.empty();
+    if (hinted) {
+        if (platform::TextLabel* text = tipLabel.Get())
+            text->text = TwoLines(level->hints.front().text);
+    }
+    if (platform::Button* button = hintButton.Get())
+        button->gameObject().SetActive(hinted);
     ShowCoins();
 }
 
@@ -65,6 +85,14 @@ void ResultWindow::ShowCoins() {
     // The balance shown on the shop button counts up with the reward.
     if (platform::Button* button = shopButton.Get())
         button->label = "Shop  " + std::to_string(balance_ - earned_ + shownCoins_);
+}
+
+void ResultWindow::OnHintButtonClick() {
+    if (const LevelData* level = LevelBuilder::CurrentLevelData()) {
+        for (const LevelHint& hint : level->hints)
+            platform::Prefs::Instance().DeleteKey(LevelHint::ShownKey(hint.idea));
+    }
+    GameFlowRequests::Current().Restart();
 }
 
 void ResultWindow::OnShopButtonClick() {

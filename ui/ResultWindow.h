@@ -31,6 +31,8 @@ public:
         ar("coinsLabel", coinsLabel);
         ar("shopButton", shopButton);
         ar("hintOffer", hintOffer);
+        ar("tipLabel", tipLabel);
+        ar("hintButton", hintButton);
     }
 
     // What the win paid and the balance after it, counted up when the window shows.
@@ -43,6 +45,8 @@ public:
     void OnNextButtonClick();
     // Bound to the shop button: opens the shop over the window.
     void OnShopButtonClick();
+    // Bound to the tip's button: the level's hints will show again, and the level restarts.
+    void OnHintButtonClick();
     void Update() override;
     void OnDestroy() override;
 
@@ -54,10 +58,16 @@ public:
     platform::Ref<platform::GameObject> lose;
     platform::Ref<platform::TextLabel> headerLabel;
     // Optional: the "+44" of a win's coins; the shop button, its label the coin balance; a tip
-    // on how to play, shown on the lose window after kHintAfterLosses losses in a row.
+    // on how to play, shown on the lose window after kHintAfterLosses losses in a row: the idea
+    // of the level's own hint when it has one (with a button that shows that hint again), else
+    // a general one.
     platform::Ref<platform::TextLabel> coinsLabel;
     platform::Ref<platform::Button> shopButton;
     platform::Ref<platform::GameObject> hintOffer;
+    // Optional, inside the tip: its text, which becomes the level's own idea when it has hints,
+    // and the button that shows the level's hints again.
+    platform::Ref<platform::TextLabel> tipLabel;
+    platform::Ref<platform::Button> hintButton;
 
 private:
     void Show(bool won);

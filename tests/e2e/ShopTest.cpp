@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "effects/HeroSkins.h"
+#include "levels/LevelHint.h"
 #include "levels/PlayerData.h"
 #include "levels/ShopSettings.h"
 #include "platform/log/CaptureLogSink.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/e2e/E2eGame.h"
 #include "ui/ResultWindow.h"
@@ -78,6 +80,25 @@ TEST(Coins, TheResultWindowCountsTheRewardUpAndOffersATipAfterThreeLossesInARow)
         window.ShowLose();
         EXPECT_EQ(window.hintOffer->activeSelf(), losses >= ResultWindow::kHintAfterLosses) << losses;
     }
+}
+
+// After three losses in a row on a level with a hint, the tip is that level's idea and its button
+// shows the hint again: the stored "shown" mark goes and the level starts over.
+TEST(Coins, ThreeLossesInARowOfferTheLevelsOwnHintAgain) {
+    E2eGame game(6);  // the hostage level, lost by a player who only waits
+    PlayerData::Instance().SetLoseStrick(2);
+    platform::Prefs::Instance().SetInt(LevelHint::ShownKey("hostage"), 1);
+    GameRoot& root = game.Start();
+    ASSERT_TRUE(game.StepUntil([&] { return root.resultWindow->gameObject().activeSelf(); }, 90));
+    ResultWindow& window = *root.resultWindow;
+    ASSERT_TRUE(window.hintOffer->activeSelf());
+    EXPECT_NE(window.tipLabel->text.find("hostage"), std::string::npos) << window.tipLabel->text;
+    ASSERT_TRUE(window.hintButton->IsPressable());
+    window.hintButton->Click();
+    EXPECT_FALSE(platform::Prefs::Instance().HasKey(LevelHint::ShownKey("hostage")));
+    EXPECT_TRUE(game.StepUntil(
+        [&, old = platform::Ref<GameRoot>(&root)] { return !old && game.Root() != nullptr; }, 5))
+        << "the level starts over";
 }
 
 class ShopFixture : public ::testing::Test {
