@@ -15,15 +15,23 @@ set -eu
 "$skyhand" edit 4 --assets "$dir/assets" >"$dir/out" 2>"$dir/err" &
 editor=\$!
 window=\$(timeout 30 xdotool search --sync --name "Skyhand level editor" | head -n 1)
-sleep 1
-# Below the panel, on the sand between the heroes' row and the enemies.
-xdotool mousemove --window "\$window" 270 700 click 1
+# Let the window draw its first frames (a loaded machine takes its time).
+sleep 2
+# Below the panel, on the sand between the heroes' row and the enemies: the pointer arrives, then
+# is pressed and let go a few frames later, as a hand does (a press and release inside one frame
+# is no press).
+xdotool mousemove --window "\$window" 270 700
+sleep 0.4
+xdotool mousedown 1 sleep 0.15 mouseup 1
 sleep 0.5
-# Held for a few frames, as a hand does: a press and release inside one frame is no press.
-xdotool windowfocus --sync "\$window" keydown ctrl+s sleep 0.15 keyup ctrl+s
-for _ in \$(seq 1 50); do
-  grep -q '"herosword_3"' "$dir/assets/Scenes/Level_4.skene" && break
-  sleep 0.2
+# Ctrl+S, held for a few frames, again until the save shows (a key lost to a busy frame is tried
+# once more; the placement is not repeated).
+for _ in 1 2 3; do
+  xdotool windowfocus --sync "\$window" keydown ctrl+s sleep 0.3 keyup ctrl+s
+  for _ in \$(seq 1 25); do
+    grep -q '"herosword_3"' "$dir/assets/Scenes/Level_4.skene" && break 2
+    sleep 0.2
+  done
 done
 kill "\$editor"
 wait "\$editor" || true
