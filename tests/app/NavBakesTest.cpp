@@ -147,12 +147,14 @@ TEST_F(StaleBakeTest, ADamagedBakeIsReportedAndRebuiltLikeAStaleOne) {
              writeBytes(platform::BakeBytes(bake));
          },
          "damaged: its settings are out of range"},
+#ifndef __EMSCRIPTEN__  // the browser build's file systems have no FIFOs
         {"a FIFO",
          [&] {
              std::filesystem::remove(file);
              ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
          },
          "not a regular file"},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
