@@ -22,6 +22,7 @@
 #include "platform/backends/gl/ProceduralMotion.h"
 #include "platform/backends/gl/RenderView.h"
 #include "platform/backends/gl/SceneRenderer.h"
+#include "platform/backends/gl/WindowScreen.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
@@ -34,13 +35,7 @@
 namespace platform::desktop {
 namespace {
 
-void ApplyScreen(World& world, PixelSize size) {
-    ScreenSize& screen = world.Service<ScreenSize>();
-    screen.width = std::max(1, size.width);
-    screen.height = std::max(1, size.height);
-    world.Service<UiScreen>().size =
-        Vector2(static_cast<float>(screen.width), static_cast<float>(screen.height));
-}
+using gl::ApplyScreen;
 
 }  // namespace
 

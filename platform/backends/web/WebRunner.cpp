@@ -13,6 +13,7 @@
 #include "platform/backends/gl/SceneRenderer.h"
 #include "platform/backends/gl/UiBatch.h"
 #include "platform/backends/gl/UiRenderer.h"
+#include "platform/backends/gl/WindowScreen.h"
 #include "platform/backends/web/WebCanvas.h"
 #include "platform/backends/web/WebPointer.h"
 #include "platform/core/World.h"
@@ -42,13 +43,7 @@ std::unique_ptr<gl::FontAtlas> OpenFont(const std::string& file) {
     }
 }
 
-void ApplyScreen(World& world, PixelSize size) {
-    ScreenSize& screen = world.Service<ScreenSize>();
-    screen.width = std::max(1, size.width);
-    screen.height = std::max(1, size.height);
-    world.Service<UiScreen>().size =
-        Vector2(static_cast<float>(screen.width), static_cast<float>(screen.height));
-}
+using gl::ApplyScreen;
 
 }  // namespace
 
