@@ -52,6 +52,7 @@ struct WindowState {
     int viewStep = 0;
     std::string message;
     std::vector<UnitFault> faults;
+    std::unique_ptr<LevelChecks> checks;
     bool dirty = false;
     std::unique_ptr<PlayTrial> trial;  // the game playing the edited level, while it runs
 };
@@ -113,7 +114,7 @@ void Try(WindowState& state, LevelEditor& level, Change change) {
     } catch (const std::exception& e) {
         state.message = e.what();
     }
-    state.faults = CheckUnits(level);
+    state.faults = state.checks->Check(level);
 }
 
 // Called inside the interface's frame, after the panels: whether the pointer is over a panel is
@@ -275,13 +276,11 @@ void DrawLevel(platform::desktop::DebugDraw& draw, WindowState& state, LevelEdit
         draw.Line(c + Vector3(hx, 0, -hz), c + Vector3(hx, 0, hz), row);
         draw.Line(c + Vector3(hx, 0, hz), c + Vector3(-hx, 0, hz), row);
         draw.Line(c + Vector3(-hx, 0, hz), c + Vector3(-hx, 0, -hz), row);
-        const StartView view{z, steps[k].value("cameraZ", 16.0f)};
-        const Vector3 front(0, 0, z - 0.5f), back(0, 0, z - LevelEditor::kStepDepth + 0.5f);
-        for (const float side : {-1.0f, 1.0f}) {
-            const float a = side * (view.HalfWidthAt(front) - kScreenMargin);
-            const float b = side * (view.HalfWidthAt(back) - kScreenMargin);
-            draw.Line({a, 0, front.z}, {b, 0, back.z}, {1, 0.9f, 0.2f, 0.8f});
-        }
+        const float front = z - 0.5f, back = z - LevelEditor::kStepDepth + 0.5f;
+        const float a = state.checks->ShownHalfWidth(level, static_cast<int>(k), front);
+        const float b = state.checks->ShownHalfWidth(level, static_cast<int>(k), back);
+        for (const float side : {-1.0f, 1.0f})
+            draw.Line({side * a, 0, front}, {side * b, 0, back}, {1, 0.9f, 0.2f, 0.8f});
     }
 }
 
@@ -313,7 +312,8 @@ int RunEditorWindow(LevelEditor& level, const EditorWindowOptions& options, std:
     cameraObject.transform().SetEulerAngles({StartView::kPitchDegrees, 180, 0});
 
     WindowState state;
-    state.faults = CheckUnits(level);
+    state.checks = std::make_unique<LevelChecks>(level.assetsDir());
+    state.faults = state.checks->Check(level);
     desktop.overlay().showNavMesh = false;
     desktop.overlay().AddDrawer([&](platform::desktop::DebugDraw& draw) { DrawLevel(draw, state, level); });
     desktop.SetPanels([&] {

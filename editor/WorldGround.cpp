@@ -8,7 +8,6 @@
 #include "platform/core/World.h"
 #include "platform/navigation/components/NavigationSurface.h"
 #include "platform/physics/Layers.h"
-#include "platform/physics/components/Collider.h"
 #include "platform/physics/components/PhysicsWorld.h"
 #include "units/GOD.h"
 
@@ -16,7 +15,6 @@ namespace editor {
 
 namespace {
 
-constexpr float kFloorTop = 0.05f;
 constexpr float kAimFrom = 60;  // above everything a location holds
 
 }  // namespace
@@ -33,17 +31,6 @@ WorldGround::WorldGround(const std::filesystem::path& assetsDir, const std::stri
     for (platform::NavigationSurface* surface :
          session_->world().FindObjectsOfType<platform::NavigationSurface>(true))
         surface->BuildNavMesh();
-    const auto ground = platform::physics::LayerMask::GetMask({"Ground"});
-    for (platform::BoxCollider* box : session_->world().FindObjectsOfType<platform::BoxCollider>()) {
-        const platform::GameObject& object = box->gameObject();
-        if (!ground.Contains(object.layer))
-            continue;
-        const platform::Transform& t = box->transform();
-        Box b{object.name, t.TransformPoint(box->center), t.rotation(),
-              glm::abs(box->size * t.lossyScale()) * 0.5f};
-        if (b.center.y + b.halfSize.y > kFloorTop)
-            obstacles_.push_back(b);
-    }
 }
 
 WorldGround::~WorldGround() {
@@ -61,18 +48,6 @@ std::optional<platform::Vector3> WorldGround::LandingPoint(float x, float z) {
                                     platform::physics::LayerMask::GetMask({"Ground"}), hit))
         return std::nullopt;
     return HandLandingPoint(session_->world(), hit.point);
-}
-
-std::optional<std::string> WorldGround::ObstacleNear(const platform::Vector3& feet, float clearance) {
-    for (const Box& b : obstacles_) {
-        // A unit on an obstacle's top stands on it, not against it.
-        if (b.center.y + b.halfSize.y <= feet.y + 0.1f)
-            continue;
-        const platform::Vector3 local = glm::inverse(b.rotation) * (feet - b.center);
-        if (std::abs(local.x) < b.halfSize.x + clearance && std::abs(local.z) < b.halfSize.z + clearance)
-            return b.name;
-    }
-    return std::nullopt;
 }
 
 }  // namespace editor

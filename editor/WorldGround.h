@@ -1,8 +1,7 @@
 #pragma once
 // The ground of a location as the game has it: the location scene loaded alone in a headless
 // session of its own (a scratch data folder), with its navigation mesh and colliders. A unit
-// lands where the hand would put it down; obstacles are the boxes on the "Ground" layer that
-// rise above the floor.
+// lands where the hand would put it down.
 
 #include <filesystem>
 #include <memory>
@@ -29,20 +28,12 @@ public:
     ~WorldGround() override;
 
     std::optional<platform::Vector3> LandingPoint(float x, float z) override;
-    std::optional<std::string> ObstacleNear(const platform::Vector3& feet, float clearance) override;
     // The world the location is loaded in (the editor's window draws it).
     platform::World& world();
 
 private:
-    struct Box {
-        std::string name;
-        platform::Vector3 center;
-        platform::Quaternion rotation;
-        platform::Vector3 halfSize;
-    };
     std::unique_ptr<app::ScratchDataDir> scratch_;
     std::unique_ptr<app::GameSession> session_;
-    std::vector<Box> obstacles_;
 };
 
 }  // namespace editor

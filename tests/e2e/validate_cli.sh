@@ -54,7 +54,7 @@ validate empty
 expect_once empty "LevelsSettings.Levels: the catalogue needs at least one level"
 
 # A level whose units break what a level must hold: one inside the meadow's first rock, one too
-# near it, one off screen, one outside its step, one with a range of nothing.
+# near it, one off screen, one outside its step, two with a range of nothing (any component's).
 copy
 cat >"$dir/assets/Scenes/Level_Bad.skene" <<'SCENE'
 { "objects": [
@@ -65,6 +65,8 @@ cat >"$dir/assets/Scenes/Level_Bad.skene" <<'SCENE'
     { "name": "Too Far", "template": "Assets/Templates/EnemySword.skene", "position": [0, 0, -25] },
     { "name": "No Reach", "template": "Assets/Templates/EnemySword.skene", "position": [0, 0, -14],
       "override": { "Character": { "attackRange": -1 } } },
+    { "name": "No Blast", "template": "Assets/Templates/Bomber.skene", "position": [2, 0, -14],
+      "override": { "KamikadzeAttackState": { "explosionRange": 0 } } },
     { "name": "Fine", "template": "Assets/Templates/HeroSword.skene", "position": [0, 0, -4] } ] } ] }
 SCENE
 catalogue "$(printf '{ "Scene": "Assets/Scenes/Level_Bad.skene", "Location": "Assets/Scenes/Location_1.skene", "stepData": %s }' "$step")"
@@ -76,6 +78,7 @@ expect_once screen "Off Screen.position: is not wholly on screen from the step v
 expect_once step "Too Far.position: z -25.00 is outside step 1 (z from 0.00 to -20.00)"
 expect_once range "Level_Bad.skene:8:"
 expect_once range "No Reach: override.Character.attackRange: must be a positive, finite number, got -1.00"
+expect_once blast "No Blast: override.KamikadzeAttackState.explosionRange: must be a positive, finite number, got 0.00"
 if grep -q "Fine" "$dir/err"; then cat "$dir/err" >&2; fail "a unit placed as a level should be was flagged"; fi
 
 # Played, the level without steps is refused at once: nothing reported, no progress stored.

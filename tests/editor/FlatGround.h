@@ -1,6 +1,6 @@
 #pragma once
-// A flat field for the editor's tests: a unit lands where it is put, anywhere with |x| <= 8,
-// and one rock stands at x 5, z -8 (2 across).
+// A flat field for the editor's tests: a unit lands where it is put, anywhere with |x| <= 8.
+// The checks still find the location's obstacles, which they read from its scene file.
 
 #include <cmath>
 #include <memory>
@@ -16,11 +16,6 @@ public:
         if (std::abs(x) > 8 || z > 0 || z < -80)
             return std::nullopt;
         return platform::Vector3(x, 0, z);
-    }
-    std::optional<std::string> ObstacleNear(const platform::Vector3& feet, float clearance) override {
-        if (std::abs(feet.x - 5) < 1 + clearance && std::abs(feet.z + 8) < 1 + clearance)
-            return "Rock";
-        return std::nullopt;
     }
 };
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -6,6 +7,8 @@
 #include "FlatGround.h"
 #include "editor/LevelChecks.h"
 #include "editor/LevelEditor.h"
+#include "platform/scenes/AssetRoot.h"
+#include "tools/validate/LevelLayout.h"
 
 namespace editor {
 namespace {
@@ -157,21 +160,48 @@ TEST_F(EditorFolder, ASaveThatCannotBeWrittenLeavesTheOldFiles) {
     EXPECT_EQ(Read(editor.SceneFile()), Read("assets/Scenes/Level_4.skene"));
 }
 
-TEST_F(EditorFolder, ChecksNameEachUnitAtFault) {
+TEST_F(EditorFolder, ChecksNameEachUnitAtFaultInValidatesWords) {
     LevelEditor editor(assets(), 0, testing::Flat());
     const std::string inView = editor.Place("HeroSword", 0, -3);
     const std::string offScreen = editor.Place("EnemySword", 7, -3);
-    const std::string byTheRock = editor.Place("EnemySword", 5, -9.5f);
+    const std::string byTheRock = editor.Place("EnemySword", -5, -9.5f);  // the meadow's first rock
     const std::string blind = editor.Place("EnemyArcher", 0, -14);
     editor.Set(blind, "Character", "detectRange", 0);
-    std::map<std::string, std::string> faults;
+    std::map<std::string, std::vector<std::string>> faults;
     for (const UnitFault& fault : CheckUnits(editor))
-        faults[fault.id] += fault.message;
+        faults[fault.id].push_back(fault.message);
+    const std::map<std::string, std::string> expected = {
+        {offScreen, "is not wholly on screen from the step view of step 1"},
+        {byTheRock, "is 0.50 from obstacle 'Rock' (keep 0.60 clear)"},
+        {blind, "override.Character.detectRange: must be a positive, finite number, got 0.00"},
+    };
     EXPECT_EQ(faults.count(inView), 0u);
-    EXPECT_NE(faults[offScreen].find("off screen"), std::string::npos) << faults[offScreen];
-    EXPECT_NE(faults[byTheRock].find("Rock"), std::string::npos) << faults[byTheRock];
-    EXPECT_NE(faults[blind].find("detectRange must be positive"), std::string::npos) << faults[blind];
-    EXPECT_EQ(faults.size(), 3u);
+    EXPECT_EQ(faults.size(), expected.size());
+    for (const auto& [id, words] : expected) {
+        ASSERT_EQ(faults[id].size(), 1u) << id;
+        EXPECT_NE(faults[id][0].find(words), std::string::npos) << faults[id][0];
+    }
+
+    // Saved, the level gets the same words from validate, each on its unit's line of the file.
+    editor.Save();
+    const platform::AssetRoot root(assets(), "assets");
+    const std::vector<std::string> lines =
+        tools::CheckLevelLayouts(root, root.Resolve("Assets/Resources/Levels.asset"));
+    ASSERT_EQ(lines.size(), expected.size());
+    const std::string scene = Read(editor.SceneFile());
+    for (const auto& [id, words] : expected) {
+        const std::string& message = faults[id][0];
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [&](const std::string& l) { return l.ends_with(": " + message); });
+        ASSERT_NE(line, lines.end()) << message;
+        // "assets/Scenes/Level_21.skene:N:..." names the line that places the unit.
+        const int at = std::stoi(line->substr(line->find(':') + 1));
+        std::istringstream text(scene);
+        std::string written;
+        for (int n = 0; n < at; ++n)
+            std::getline(text, written);
+        EXPECT_NE(written.find("\"" + id + "\""), std::string::npos) << *line;
+    }
 }
 
 }  // namespace

@@ -21,16 +21,12 @@ using platform::json::Document;
 using platform::json::Position;
 using platform::json::Value;
 
-// Where a value was written, for the error line.
+// Where a value was written, for the error line: `subject` is the field within its unit.
 struct Written {
     std::string file;
     Position at;
-    std::string field;
+    std::string subject;
 };
-
-std::string Line(const Written& w, const std::string& problem) {
-    return platform::AssetError(w.file, w.at, w.field, problem).what();
-}
 
 std::string Number(double v) {
     char text[32];
@@ -133,48 +129,61 @@ void CollectBoxes(const Value& objects, const glm::mat4& parent, std::vector<Box
 
 // A unit as placed: where, in which step group, and its checked fields with where each was written.
 struct PlacedUnit {
+    std::string id;
     std::string name;
     Vector3 position{0};
     int step = -1;  // 0-based, from its "Step_k" group
     Written placed;
-    std::map<std::string, std::pair<double, Written>> fields;  // Character fields that were written
+    // Numeric component fields that were written ("Character.attackRange"), the level's
+    // override over its template's.
+    std::map<std::string, std::pair<double, Written>> fields;
+    bool isUnit = false;   // it has a Character, its own or its template's
+    bool blowsUp = false;  // a bomber: its blast kills whatever stands near it, its damage is not read
 };
+
+bool IsRange(const std::string& key) {
+    const std::size_t dot = key.find('.');
+    const std::string field = dot == std::string::npos ? key : key.substr(dot + 1);
+    return field.ends_with("Range") || field == "range";
+}
 
 class UnitReader {
 public:
-    UnitReader(const AssetRoot& root, std::vector<std::string>& problems)
-        : root_(root), problems_(problems) {}
-
-    // The Character fields of a template (and the templates it copies), by field.
-    void TemplateFields(const std::string& projectPath,
-                        std::map<std::string, std::pair<double, Written>>& fields, int depth = 0) {
+    // The component fields of a template (and the templates it copies).
+    void TemplateFields(const AssetRoot& root, const std::string& projectPath, PlacedUnit& unit, int depth) {
         if (depth > 8)
             return;
-        const AssetFile file = root_.Resolve(projectPath);
+        const AssetFile file = root.Resolve(projectPath);
         const Document& doc = Load(file);
         const Value* objects = doc.root().Find("objects");
         if (objects == nullptr || !objects->IsArray() || objects->Items().empty())
             return;
-        const Value& object = objects->Items().front();
-        ObjectFields(object, file.label, fields, depth);
+        ObjectFields(root, objects->Items().front(), file.label, unit, depth);
     }
 
-    void ObjectFields(const Value& object, const std::string& label,
-                      std::map<std::string, std::pair<double, Written>>& fields, int depth) {
+    void ObjectFields(const AssetRoot& root, const Value& object, const std::string& label, PlacedUnit& unit,
+                      int depth) {
         if (const std::string path = StringOf(object.Find("template")); !path.empty())
-            TemplateFields(path, fields, depth + 1);
-        if (const Value* character = ComponentOf(object, "Character"))
-            Take(*character, label, "Character.", fields);
-        if (ComponentOf(object, "KamikadzeAttackState") != nullptr)
-            fields["blowsUp"] = {1, {label, object.position(), "KamikadzeAttackState"}};
-        if (const Value* overrides = object.Find("override")) {
-            if (const Value* character = overrides->Find("Character"))
-                Take(*character, label, "override.Character.", fields);
+            TemplateFields(root, path, unit, depth + 1);
+        if (const Value* components = object.Find("components");
+            components != nullptr && components->IsArray()) {
+            for (const Value& c : components->Items()) {
+                if (!c.IsObject())
+                    continue;
+                const std::string type = StringOf(c.Find("type"));
+                unit.isUnit = unit.isUnit || type == "Character";
+                unit.blowsUp = unit.blowsUp || type == "KamikadzeAttackState";
+                Take(c, type, label, "", unit);
+            }
+        }
+        if (const Value* overrides = object.Find("override"); overrides != nullptr && overrides->IsObject()) {
+            for (const auto& member : overrides->Members())
+                Take(member.value, member.key, label, "override.", unit);
         }
     }
 
-    void Walk(const Value& objects, const glm::mat4& parent, int step, const std::string& label,
-              std::vector<PlacedUnit>& units) {
+    void Walk(const AssetRoot& root, const Value& objects, const glm::mat4& parent, int step,
+              const std::string& label, std::vector<PlacedUnit>& units) {
         if (!objects.IsArray())
             return;
         for (const Value& object : objects.Items()) {
@@ -189,20 +198,19 @@ public:
                 } catch (const std::exception&) {
                 }
             }
-            std::map<std::string, std::pair<double, Written>> fields;
-            ObjectFields(object, label, fields, 0);
-            if (!fields.empty()) {
-                PlacedUnit unit;
+            PlacedUnit unit;
+            ObjectFields(root, object, label, unit, 0);
+            if (unit.isUnit) {
+                unit.id = StringOf(object.Find("id"));
                 unit.name = name;
                 unit.position = Vector3(world[3]);
                 unit.step = inStep;
                 const Value* at = object.Find("position");
-                unit.placed = {label, at != nullptr ? at->position() : object.position(), name + ".position"};
-                unit.fields = std::move(fields);
+                unit.placed = {label, at != nullptr ? at->position() : object.position(), "position"};
                 units.push_back(std::move(unit));
             }
             if (const Value* children = object.Find("children"))
-                Walk(*children, world, inStep, label, units);
+                Walk(root, *children, world, inStep, label, units);
         }
     }
 
@@ -214,19 +222,18 @@ public:
     }
 
 private:
-    static void Take(const Value& character, const std::string& label, const std::string& prefix,
-                     std::map<std::string, std::pair<double, Written>>& fields) {
-        if (!character.IsObject())
+    static void Take(const Value& component, const std::string& type, const std::string& label,
+                     const std::string& prefix, PlacedUnit& unit) {
+        if (!component.IsObject())
             return;
-        for (const auto& member : character.Members()) {
+        for (const auto& member : component.Members()) {
             if (member.value.IsNumber())
-                fields[member.key] = {member.value.AsDouble(),
-                                      {label, member.value.position(), prefix + member.key}};
+                unit.fields[type + "." + member.key] = {
+                    member.value.AsDouble(),
+                    {label, member.value.position(), prefix + type + "." + member.key}};
         }
     }
 
-    const AssetRoot& root_;
-    std::vector<std::string>& problems_;
     std::map<std::string, Document> documents_;
 };
 
@@ -271,135 +278,168 @@ std::optional<platform::Vector2> Project(const CameraPose& camera, const Vector3
     return platform::Vector2((x + 1) * 0.5f * rules.screenWidth, (y + 1) * 0.5f * rules.screenHeight);
 }
 
+struct Step {
+    float z = 0, cameraY = 16;
+};
+
 }  // namespace
+
+std::string LevelProblem::Line() const {
+    return platform::AssetError(file, at, field, problem).what();
+}
+
+std::string LevelProblem::AboutTheUnit() const {
+    return subject == "position" ? problem : subject + ": " + problem;
+}
+
+struct LevelLayoutChecker::Impl {
+    AssetRoot root;  // a copy: callers may hand a temporary
+    LevelLayoutRules rules;
+    UnitReader reader;
+    std::optional<CameraPose> stepView;  // Main's camera, before it is moved to a step
+
+    std::optional<CameraPose> ViewOf(float stepZ, float cameraY) const {
+        if (!stepView)
+            return std::nullopt;
+        CameraPose view = *stepView;
+        view.position.y = cameraY;
+        view.position.z = stepView->position.z + stepZ;
+        return view;
+    }
+};
+
+LevelLayoutChecker::LevelLayoutChecker(const AssetRoot& root, LevelLayoutRules rules)
+    : impl_(new Impl{root, rules, {}, std::nullopt}) {
+    try {
+        const AssetFile main = root.ResolveScene("Main");
+        if (const Value* objects = impl_->reader.Load(main).root().Find("objects"))
+            impl_->stepView = FindCamera(*objects, "Main Camera");
+    } catch (const std::exception&) {
+        // No "Main" scene: reported by the validator already; no camera to check against.
+    }
+}
+
+LevelLayoutChecker::~LevelLayoutChecker() = default;
+
+const LevelLayoutRules& LevelLayoutChecker::rules() const {
+    return impl_->rules;
+}
+
+bool LevelLayoutChecker::Shown(float stepZ, float cameraHeight, const Vector3& feet) const {
+    const std::optional<CameraPose> camera = impl_->ViewOf(stepZ, cameraHeight);
+    if (!camera)
+        return true;
+    const LevelLayoutRules& rules = impl_->rules;
+    for (float side : {-rules.screenSpare, 0.0f, rules.screenSpare}) {
+        for (float up : {0.0f, 1.0f}) {
+            const auto pixel = Project(*camera, feet + Vector3(side, up, 0), rules);
+            if (!pixel || pixel->x < 0 || pixel->x > rules.screenWidth || pixel->y < 0 ||
+                pixel->y > rules.screenHeight)
+                return false;
+        }
+    }
+    return true;
+}
+
+std::vector<LevelProblem> LevelLayoutChecker::Check(const Value& level, const Document& sceneDocument) {
+    const LevelLayoutRules& rules = impl_->rules;
+    UnitReader& reader = impl_->reader;
+    const AssetFile location = impl_->root.Resolve(StringOf(level.Find("Location")));
+    std::vector<Step> steps;
+    if (const Value* data = level.Find("stepData"); data != nullptr && data->IsArray()) {
+        for (const Value& s : data->Items()) {
+            Step step;
+            if (const Value* z = s.Find("z"); z != nullptr && z->IsNumber())
+                step.z = static_cast<float>(z->AsDouble());
+            if (const Value* y = s.Find("cameraZ"); y != nullptr && y->IsNumber())
+                step.cameraY = static_cast<float>(y->AsDouble());
+            steps.push_back(step);
+        }
+    }
+    std::vector<Box> boxes;
+    if (const Value* objects = reader.Load(location).root().Find("objects"))
+        CollectBoxes(*objects, glm::mat4(1), boxes);
+    std::vector<PlacedUnit> units;
+    if (const Value* objects = sceneDocument.root().Find("objects")) {
+        CollectBoxes(*objects, glm::mat4(1), boxes);
+        reader.Walk(impl_->root, *objects, glm::mat4(1), -1, sceneDocument.file(), units);
+    }
+
+    std::vector<LevelProblem> problems;
+    for (const PlacedUnit& unit : units) {
+        const auto add = [&](const Written& w, const std::string& problem) {
+            const std::string field =
+                w.subject == "position" ? unit.name + ".position" : unit.name + ": " + w.subject;
+            problems.push_back({unit.id, w.file, w.at, field, w.subject, problem});
+        };
+        // Ranges and damage.
+        for (const auto& [key, value] : unit.fields) {
+            const bool damage = key == "Character.damage" && !unit.blowsUp;
+            if (!damage && !IsRange(key))
+                continue;
+            const double v = value.first;
+            if (!std::isfinite(v) || v <= 0)
+                add(value.second, "must be a positive, finite number, got " + Number(v));
+        }
+        const Vector3 p = unit.position;
+        // Its step's area.
+        if (unit.step >= 0 && unit.step < static_cast<int>(steps.size())) {
+            const float front = steps[unit.step].z;
+            const float back =
+                unit.step + 1 < static_cast<int>(steps.size()) ? steps[unit.step + 1].z : front - 20;
+            if (!(p.z < front && p.z > back))
+                add(unit.placed, "z " + Number(p.z) + " is outside step " + std::to_string(unit.step + 1) +
+                                     " (z from " + Number(front) + " to " + Number(back) + ")");
+        } else if (unit.step >= static_cast<int>(steps.size())) {
+            add(unit.placed, "in group Step_" + std::to_string(unit.step + 1) + " but the level has " +
+                                 std::to_string(steps.size()) + " steps");
+        }
+        if (std::abs(p.x) > rules.fieldHalfWidth - rules.clearance)
+            add(unit.placed, "x " + Number(p.x) + " is off the field (x from " +
+                                 Number(-rules.fieldHalfWidth) + " to " + Number(rules.fieldHalfWidth) + ")");
+        // Obstacles.
+        for (const Box& box : boxes) {
+            const float d = box.FlatDistance(p);
+            const bool onTop = p.y >= box.top - 0.1f;
+            if (onTop) {
+                if (d > -0.3f && d < 0)
+                    add(unit.placed,
+                        "stands on the edge of '" + box.name + "' (" + Number(-d) + " from its side)");
+                continue;
+            }
+            if (p.y > box.top)
+                continue;
+            if (d < 0)
+                add(unit.placed, "is inside obstacle '" + box.name + "'");
+            else if (d < rules.clearance)
+                add(unit.placed, "is " + Number(d) + " from obstacle '" + box.name + "' (keep " +
+                                     Number(rules.clearance) + " clear)");
+        }
+        // On screen from the view that shows its step.
+        if (!impl_->stepView || unit.step < 0 || unit.step >= static_cast<int>(steps.size()))
+            continue;
+        if (!Shown(steps[unit.step].z, steps[unit.step].cameraY, p))
+            add(unit.placed, "is not wholly on screen from the step view of step " +
+                                 std::to_string(unit.step + 1) + " (keep " + Number(rules.screenSpare) +
+                                 " either side of the unit in view)");
+    }
+    return problems;
+}
 
 std::vector<std::string> CheckLevelLayouts(const AssetRoot& root, const AssetFile& levelsAsset,
                                            const LevelLayoutRules& rules) {
     std::vector<std::string> problems;
-    UnitReader reader(root, problems);
-    const Document& catalogue = reader.Load(levelsAsset);
+    LevelLayoutChecker checker(root, rules);
+    const Document catalogue = Document::Load(levelsAsset.file, levelsAsset.label);
     const Value* levels = catalogue.root().Find("Levels");
     if (levels == nullptr || !levels->IsArray())
         return problems;
-
-    std::optional<CameraPose> stepView;
-    try {
-        const AssetFile main = root.ResolveScene("Main");
-        const Value* objects = reader.Load(main).root().Find("objects");
-        if (objects != nullptr) {
-            stepView = FindCamera(*objects, "Main Camera");
-        }
-    } catch (const std::exception&) {
-        // No "Main" scene: reported by the validator already; no camera to check against.
-    }
-
     for (const Value& level : levels->Items()) {
         try {
             const AssetFile scene = root.Resolve(StringOf(level.Find("Scene")));
-            const AssetFile location = root.Resolve(StringOf(level.Find("Location")));
-            struct Step {
-                float z = 0, cameraY = 16;
-            };
-            std::vector<Step> steps;
-            if (const Value* data = level.Find("stepData"); data != nullptr && data->IsArray()) {
-                for (const Value& s : data->Items()) {
-                    Step step;
-                    if (const Value* z = s.Find("z"); z != nullptr && z->IsNumber())
-                        step.z = static_cast<float>(z->AsDouble());
-                    if (const Value* y = s.Find("cameraZ"); y != nullptr && y->IsNumber())
-                        step.cameraY = static_cast<float>(y->AsDouble());
-                    steps.push_back(step);
-                }
-            }
-            std::vector<Box> boxes;
-            if (const Value* objects = reader.Load(location).root().Find("objects"))
-                CollectBoxes(*objects, glm::mat4(1), boxes);
-            std::vector<PlacedUnit> units;
-            if (const Value* objects = reader.Load(scene).root().Find("objects")) {
-                CollectBoxes(*objects, glm::mat4(1), boxes);
-                reader.Walk(*objects, glm::mat4(1), -1, scene.label, units);
-            }
-
-            for (const PlacedUnit& unit : units) {
-                // Ranges and damage.
-                // A bomber's blast kills whatever stands near it: its damage is not read.
-                const bool blowsUp = unit.fields.contains("blowsUp");
-                for (const char* field : {"attackRange", "detectRange", "damage"}) {
-                    if (blowsUp && std::string_view(field) == "damage")
-                        continue;
-                    const auto it = unit.fields.find(field);
-                    if (it == unit.fields.end())
-                        continue;
-                    const double v = it->second.first;
-                    if (!std::isfinite(v) || v <= 0) {
-                        Written w = it->second.second;
-                        w.field = unit.name + ": " + w.field;
-                        problems.push_back(Line(w, "must be a positive, finite number, got " + Number(v)));
-                    }
-                }
-                const Vector3 p = unit.position;
-                // Its step's area.
-                if (unit.step >= 0 && unit.step < static_cast<int>(steps.size())) {
-                    const float front = steps[unit.step].z;
-                    const float back =
-                        unit.step + 1 < static_cast<int>(steps.size()) ? steps[unit.step + 1].z : front - 20;
-                    if (!(p.z < front && p.z > back))
-                        problems.push_back(Line(unit.placed, "z " + Number(p.z) + " is outside step " +
-                                                                 std::to_string(unit.step + 1) + " (z from " +
-                                                                 Number(front) + " to " + Number(back) +
-                                                                 ")"));
-                } else if (unit.step >= static_cast<int>(steps.size())) {
-                    problems.push_back(Line(unit.placed, "in group Step_" + std::to_string(unit.step + 1) +
-                                                             " but the level has " +
-                                                             std::to_string(steps.size()) + " steps"));
-                }
-                if (std::abs(p.x) > rules.fieldHalfWidth - rules.clearance)
-                    problems.push_back(Line(unit.placed, "x " + Number(p.x) + " is off the field (x from " +
-                                                             Number(-rules.fieldHalfWidth) + " to " +
-                                                             Number(rules.fieldHalfWidth) + ")"));
-                // Obstacles.
-                for (const Box& box : boxes) {
-                    const float d = box.FlatDistance(p);
-                    const bool onTop = p.y >= box.top - 0.1f;
-                    if (onTop) {
-                        if (d > -0.3f && d < 0)
-                            problems.push_back(Line(unit.placed, "stands on the edge of '" + box.name +
-                                                                     "' (" + Number(-d) + " from its side)"));
-                        continue;
-                    }
-                    if (p.y > box.top)
-                        continue;
-                    if (d < 0)
-                        problems.push_back(Line(unit.placed, "is inside obstacle '" + box.name + "'"));
-                    else if (d < rules.clearance)
-                        problems.push_back(Line(unit.placed, "is " + Number(d) + " from obstacle '" +
-                                                                 box.name + "' (keep " +
-                                                                 Number(rules.clearance) + " clear)"));
-                }
-                // On screen from the cameras that show its step.
-                if (!stepView || unit.step < 0 || unit.step >= static_cast<int>(steps.size()))
-                    continue;
-                std::vector<CameraPose> cameras;
-                CameraPose view = *stepView;
-                view.name = "the step view of step " + std::to_string(unit.step + 1);
-                view.position.y = steps[unit.step].cameraY;
-                view.position.z = stepView->position.z + steps[unit.step].z;
-                cameras.push_back(view);
-                for (const CameraPose& camera : cameras) {
-                    bool shown = true;
-                    for (float side : {-rules.screenSpare, 0.0f, rules.screenSpare}) {
-                        for (float up : {0.0f, 1.0f}) {
-                            const auto pixel = Project(camera, p + Vector3(side, up, 0), rules);
-                            shown = shown && pixel && pixel->x >= 0 && pixel->x <= rules.screenWidth &&
-                                    pixel->y >= 0 && pixel->y <= rules.screenHeight;
-                        }
-                    }
-                    if (!shown)
-                        problems.push_back(Line(unit.placed, "is not wholly on screen from " + camera.name +
-                                                                 " (keep " + Number(rules.screenSpare) +
-                                                                 " either side of the unit in view)"));
-                }
-            }
+            const Document document = Document::Load(scene.file, scene.label);
+            for (const LevelProblem& problem : checker.Check(level, document))
+                problems.push_back(problem.Line());
         } catch (const platform::AssetError& e) {
             problems.push_back(
                 e.what());  // the reading errors are the validator's; a level checks what it can
