@@ -28,13 +28,9 @@
 #include "tools/validate/Validate.h"
 #if SKYHAND_HAS_DESKTOP
 #include "app/DesktopDebugDrawer.h"
-#include "effects/BattleFeedback.h"
-#include "effects/BattleSounds.h"
-#include "platform/audio/Audio.h"
-#include "platform/audio/MixerAudio.h"
+#include "app/WindowedPlay.h"
 #include "platform/backends/desktop/DesktopRunner.h"
 #include "platform/backends/gl/FontAtlas.h"
-#include "platform/log/Log.h"
 #endif
 
 namespace app {
@@ -232,16 +228,6 @@ int RunHeadless(const AppOptions& options) {
 }
 
 #if SKYHAND_HAS_DESKTOP
-// The sound device when there is one; without, the game plays silently and says so once.
-void OpenSound(platform::World& world, const std::filesystem::path& assetsDir) {
-    std::string why;
-    if (auto mixer = platform::MixerAudio::Open(assetsDir / "Sounds", &why)) {
-        world.Service<platform::Audio>().SetOutput(std::move(mixer));
-    } else {
-        platform::Log::Message("sound: " + why + "; playing without sound");
-    }
-}
-
 int RunWindowed(const AppOptions& options) {
     LaunchedSession session(options);
     GameSession& game = session.game;
@@ -267,47 +253,16 @@ int RunWindowed(const AppOptions& options) {
     desktop.Attach(world);
     AddUnitDebugDrawer(desktop.overlay(), world);
     PrepareRun(options, game, extras, true);  // after Attach: a replay replaces the window's pointer
-    if (options.screenshot.empty())
-        OpenSound(world, game.assetsDir());
-    effects::BattleSounds sounds(world);
-    effects::BattleFeedback feedback(world);
-    // What stops the game is shown on the error panel (and told once on stderr and in the log);
-    // Retry loads the level again from the stored progress.
-    bool failed = false;
-    const auto attempt = [&](const auto& work) {
-        try {
-            work();
-        } catch (const std::exception& e) {
-            failed = true;
-            std::cerr << "skyhand: " << e.what() << '\n';
-            game.LogToFile(e.what());
-            desktop.errorPanel().Show(e.what());
-        }
-    };
-    attempt([&] { game.Start(); });
+    std::optional<WindowedPlay> play(std::in_place, game, desktop, options.screenshot.empty());
+    play->Start();
     const long long frames = FramesToRun(options, extras);
-    // Frames count the game's steps: while the pause menu is open the world stands still, and in
-    // slow motion it is stepped on some of the drawn frames only, each step the same 1/60 s. Under
-    // the error panel the drawn frames count, so a run of N frames still ends.
-    double steps = 0;
+    // Frames count the game's steps: while the pause menu is open the world stands still.
     for (long long f = 0; desktop.PumpEvents() && (frames == 0 || f < frames);) {
-        if (desktop.TakeRetry()) {
-            failed = false;
-            attempt([&] { game.Start(); });
-        }
-        if (desktop.errorPanel().IsOpen()) {
-            ++f;
-        } else if (!desktop.Paused()) {
-            for (steps += feedback.PlaySpeed(); steps >= 1 && (frames == 0 || f < frames); steps -= 1) {
-                attempt([&] { game.Step(); });
-                ++f;
-                if (failed)
-                    break;
-            }
-        }
+        f += play->Frame(frames == 0 ? 0 : frames - f);
         desktop.Render(world);
     }
-    world.Service<platform::Audio>().SetOutput(nullptr);
+    const bool failed = play->failed();
+    play.reset();
     if (!options.screenshot.empty()) {
         if (options.pauseMenu && desktop.IsOpen()) {
             desktop.pauseMenu().Open();

@@ -12,8 +12,8 @@
 
 #include "editor/LevelChecks.h"
 #include "editor/LevelEditor.h"
-#include "editor/PlayTrial.h"
 #include "editor/StartView.h"
+#include "editor/WindowTrial.h"
 #include "editor/WorldGround.h"
 #include "platform/backends/desktop/DebugDraw.h"
 #include "platform/backends/desktop/DesktopError.h"
@@ -54,29 +54,55 @@ struct WindowState {
     std::vector<UnitFault> faults;
     std::unique_ptr<LevelChecks> checks;
     bool dirty = false;
-    std::unique_ptr<PlayTrial> trial;  // the game playing the edited level, while it runs
+    std::unique_ptr<WindowTrial> trial;  // the game playing the edited level in this window
+    std::string lastTrial;               // how the last try ended
 };
 
-// F5 or Play: the edited level, as it stands, in the game in a window of its own.
-void StartTrial(WindowState& state, LevelEditor& level) {
+// F5 or Play: the edited level, as it stands, played by the game in this window.
+void StartTrial(WindowState& state, LevelEditor& level, platform::desktop::DesktopRunner& desktop,
+                platform::World& editorWorld, std::ostream& out) {
     if (state.trial)
         return;
+    desktop.Detach(editorWorld);
     try {
-        state.trial = std::make_unique<PlayTrial>(level, std::filesystem::read_symlink("/proc/self/exe"));
-        state.message = "playing level " + std::to_string(level.level()) + " in the game's window";
+        state.trial = std::make_unique<WindowTrial>(level, desktop);
+        state.dragging = false;
+        desktop.overlay().SetVisible(false);
+        out << "skyhand edit: playing level " << level.level() << (state.dirty ? " as edited, not saved" : "")
+            << " in this window" << std::endl;
     } catch (const std::exception& e) {
+        desktop.Attach(editorWorld);
         state.message = std::string("cannot play: ") + e.what();
     }
 }
 
-void FollowTrial(WindowState& state) {
-    if (!state.trial)
+// After the game's frame: once the try is over the window is the editor's again.
+void FollowTrial(WindowState& state, LevelEditor& level, platform::desktop::DesktopRunner& desktop,
+                 platform::World& editorWorld, std::ostream& out) {
+    if (!state.trial || !state.trial->outcome())
         return;
-    if (const std::optional<int> status = state.trial->Ended()) {
-        state.message =
-            *status == 0 ? "the game was closed" : "the game ended with status " + std::to_string(*status);
-        state.trial.reset();
-    }
+    state.lastTrial = "Level " + std::to_string(level.level()) + (state.dirty ? " (unsaved)" : "") + ": " +
+                      state.trial->outcome()->Describe();
+    out << "skyhand edit: tried " << state.lastTrial << std::endl;
+    state.message.clear();
+    state.trial.reset();
+    desktop.Attach(editorWorld);
+}
+
+// The only panel while the game has the window: how to come back.
+void DrawTrialPanel(WindowState& state) {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(ImVec2(viewport->Size.x * 0.5f, viewport->Size.y - 8), ImGuiCond_Always,
+                            ImVec2(0.5f, 1));
+    ImGui::SetNextWindowBgAlpha(0.5f);
+    ImGui::Begin("Trying the level", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                     ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoFocusOnAppearing |
+                     ImGuiWindowFlags_NoNav);
+    ImGui::TextUnformatted("F5, or Esc then Quit: back to the editor");
+    ImGui::End();
+    if (ImGui::IsKeyPressed(SDL_SCANCODE_F5, false))
+        state.trial->Stop();
 }
 
 // Where the pointer's ray meets the ground, or none over the sky.
@@ -148,7 +174,8 @@ void HandlePointer(WindowState& state, LevelEditor& level) {
 
 // Keys by SDL scancode: the Dear ImGui of Debian 12 (1.86) indexes its keys so and names only
 // the text editing ones.
-void HandleKeys(WindowState& state, LevelEditor& level) {
+void HandleKeys(WindowState& state, LevelEditor& level, platform::desktop::DesktopRunner& desktop,
+                platform::World& editorWorld, std::ostream& out) {
     const ImGuiIO& io = ImGui::GetIO();
     if (io.WantCaptureKeyboard)
         return;
@@ -160,8 +187,8 @@ void HandleKeys(WindowState& state, LevelEditor& level) {
         Try(state, level, [&] { level.Undo(); });
     if (io.KeyCtrl && ImGui::IsKeyPressed(SDL_SCANCODE_Y))
         Try(state, level, [&] { level.Redo(); });
-    if (ImGui::IsKeyPressed(SDL_SCANCODE_F5))
-        StartTrial(state, level);
+    if (ImGui::IsKeyPressed(SDL_SCANCODE_F5, false))
+        StartTrial(state, level, desktop, editorWorld, out);
     if (io.KeyCtrl && ImGui::IsKeyPressed(SDL_SCANCODE_S)) {
         Try(state, level, [&] { level.Save(); });
         if (state.message.empty()) {
@@ -171,7 +198,8 @@ void HandleKeys(WindowState& state, LevelEditor& level) {
     }
 }
 
-void DrawPanels(WindowState& state, LevelEditor& level) {
+void DrawPanels(WindowState& state, LevelEditor& level, platform::desktop::DesktopRunner& desktop,
+                platform::World& editorWorld, std::ostream& out) {
     ImGui::SetNextWindowPos(ImVec2(8, 32), ImGuiCond_FirstUseEver);  // below the frame time
     ImGui::SetNextWindowBgAlpha(0.8f);
     ImGui::Begin("Level editor", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
@@ -230,8 +258,10 @@ void DrawPanels(WindowState& state, LevelEditor& level) {
         }
     }
     ImGui::SameLine();
-    if (ImGui::Button(state.trial ? "Playing..." : "Play (F5)"))
-        StartTrial(state, level);
+    if (ImGui::Button("Play (F5)"))
+        StartTrial(state, level, desktop, editorWorld, out);
+    if (!state.lastTrial.empty())
+        ImGui::TextWrapped("Last try: %s", state.lastTrial.c_str());
     ImGui::Separator();
     ImGui::TextUnformatted("Checks");
     if (state.faults.empty())
@@ -244,6 +274,8 @@ void DrawPanels(WindowState& state, LevelEditor& level) {
 }
 
 void DrawLevel(platform::desktop::DebugDraw& draw, WindowState& state, LevelEditor& level) {
+    if (state.trial)
+        return;  // the game has the window
     std::map<std::string, std::string> faults;
     for (const UnitFault& fault : state.faults)
         faults[fault.id] += (faults[fault.id].empty() ? "" : "; ") + fault.message;
@@ -317,19 +349,34 @@ int RunEditorWindow(LevelEditor& level, const EditorWindowOptions& options, std:
     desktop.overlay().showNavMesh = false;
     desktop.overlay().AddDrawer([&](platform::desktop::DebugDraw& draw) { DrawLevel(draw, state, level); });
     desktop.SetPanels([&] {
-        DrawPanels(state, level);
-        HandleKeys(state, level);
-        HandlePointer(state, level);
+        if (state.trial) {
+            DrawTrialPanel(state);
+            return;
+        }
+        DrawPanels(state, level, desktop, world, out);
+        // The panel's Play may have handed the window to the game this very frame.
+        if (!state.trial) {
+            HandleKeys(state, level, desktop, world, out);
+            HandlePointer(state, level);
+        }
     });
     while (desktop.PumpEvents()) {
+        if (state.trial) {
+            state.trial->Frame();
+            FollowTrial(state, level, desktop, world, out);
+        }
+        if (state.trial) {
+            desktop.Render(state.trial->world());
+            continue;
+        }
         state.viewStep = std::min(state.viewStep, level.StepCount() - 1);
         const Json& step = level.entry().at("stepData").at(static_cast<std::size_t>(state.viewStep));
         cameraObject.transform().SetPosition({0, step.value("cameraZ", 16.0f), step.at("z").get<float>()});
         desktop.overlay().SetVisible(true);
         world.Step();
-        FollowTrial(state);
         desktop.Render(world);
     }
+    state.trial.reset();  // before the window goes
     if (state.dirty)
         out << "skyhand edit: closed with changes not saved\n";
     desktop.Close();

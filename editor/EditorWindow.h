@@ -4,8 +4,8 @@
 // fault in red with its message under the pointer, and Dear ImGui panels: a palette of unit
 // templates, the steps, the checks, undo, redo and save. A click on free ground places the
 // palette's unit, a click on a unit selects it, a drag moves it; Delete removes the selected
-// unit, Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+S saves, F5 plays the level as it stands in the game
-// (PlayTrial.h). Desktop only.
+// unit, Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+S saves, F5 plays the level as it stands in this
+// window by the game's rules and comes back with its result (WindowTrial.h). Desktop only.
 
 #include <ostream>
 

@@ -105,20 +105,6 @@ public:
 
     void SetFrame(long long frame) { frame_ = frame; }
 
-    // Heroes (woken, not hostages) and enemies alive anywhere in the level.
-    static std::pair<int, int> Census(const std::vector<Character*>& units) {
-        int heroes = 0, enemies = 0;
-        for (const Character* unit : units) {
-            if (!Living(*unit))
-                continue;
-            if (unit->IsEnemy())
-                ++enemies;
-            else if (unit->CurrentState() != UnitState::Hostage && unit->CurrentState() != UnitState::Default)
-                ++heroes;
-        }
-        return {heroes, enemies};
-    }
-
 private:
     // Whether any unit lost health this frame. Healing is no change for a stalemate: the heroes'
     // regeneration raises health on its own, even a dead hero's.
@@ -170,7 +156,7 @@ private:
 void Finish(AttemptResult& result, platform::World& world, double now) {
     result.time = now;
     result.frames = static_cast<long long>(world.clock().frameCount);
-    const auto [heroes, enemies] = AttemptWatch::Census(world.FindObjectsOfType<Character>(true));
+    const auto [heroes, enemies] = Census(world.FindObjectsOfType<Character>(true));
     result.heroesLeft = heroes;
     result.enemiesLeft = enemies;
 }

@@ -1,6 +1,8 @@
 #!/bin/sh
 # The level editor's window under a virtual display, worked with real mouse and key events: a
-# click on free ground places the palette's unit (a swordsman), Ctrl+S saves it into the level.
+# click on free ground places the palette's unit (a swordsman), Ctrl+S saves it into the level;
+# F5 hands the window to the game on the level, F5 again brings the editor back with how the try
+# went.
 #   edit_window.sh SKYHAND ASSETS
 set -eu
 skyhand=$1
@@ -24,15 +26,22 @@ xdotool mousemove --window "\$window" 270 700
 sleep 0.4
 xdotool mousedown 1 sleep 0.15 mouseup 1
 sleep 0.5
-# Ctrl+S, held for a few frames, again until the save shows (a key lost to a busy frame is tried
-# once more; the placement is not repeated).
-for _ in 1 2 3; do
-  xdotool windowfocus --sync "\$window" keydown ctrl+s sleep 0.3 keyup ctrl+s
-  for _ in \$(seq 1 25); do
-    grep -q '"herosword_3"' "$dir/assets/Scenes/Level_4.skene" && break 2
-    sleep 0.2
+# A key held for a few frames, again until what it does shows in FILE (a key lost to a busy
+# frame is tried once more; the placement is not repeated).
+press_until() {
+  for _ in 1 2 3; do
+    xdotool windowfocus --sync "\$window" keydown "\$1" sleep 0.3 keyup "\$1"
+    for _ in \$(seq 1 25); do
+      grep -q "\$2" "\$3" && return 0
+      sleep 0.2
+    done
   done
-done
+}
+press_until ctrl+s '"herosword_3"' "$dir/assets/Scenes/Level_4.skene"
+# F5 plays the level in this window; once the level has started, F5 again comes back.
+press_until F5 'playing level 4' "$dir/out"
+sleep 3
+press_until F5 'tried Level 4' "$dir/out"
 kill "\$editor"
 wait "\$editor" || true
 SESSION
@@ -42,4 +51,8 @@ grep -q '"herosword_3"' "$dir/assets/Scenes/Level_4.skene" ||
 # Only the new unit's line is new.
 [ "$(diff "$assets/Scenes/Level_4.skene" "$dir/assets/Scenes/Level_4.skene" | grep -c '^>')" -le 2 ] ||
   fail "the save changed more than the new unit"
+# The try ran the level's own game: it was stopped after the level had started.
+grep -q 'playing level 4 in this window' "$dir/out" || fail "F5 did not play the level: $(cat "$dir/out" "$dir/err")"
+grep -Eq 'tried Level 4: stopped after [0-9.]*[1-9][0-9.]* s, [0-9]+ heroes? left' "$dir/out" ||
+  fail "the editor did not come back from the try with its outcome: $(cat "$dir/out" "$dir/err")"
 echo "edit_window: ok"

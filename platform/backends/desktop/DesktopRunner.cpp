@@ -66,6 +66,8 @@ struct DesktopRunner::Impl {
     std::shared_ptr<SdlPointerFeed> feed = std::make_shared<SdlPointerFeed>();  // the game's
     SdlPointerFeed interfaceFeed;  // every press, for the windows over the game
     World* world = nullptr;        // the attached one
+    World::HookId worldHook = 0;   // its frame hook
+    std::function<void()> quitChoice;
     bool quit = false;
     bool saveFrame = false;               // F12 was pressed: save the next frame drawn
     std::optional<Vector2> firstPointer;  // where the pointer rested when the first frame was drawn
@@ -104,10 +106,40 @@ void DesktopRunner::Attach(World& world) {
     PointerInput& input = world.Service<PointerInput>();
     input.SetProvider(std::make_unique<SdlPointerProvider>(impl_->feed));
     ApplyScreen(world, impl_->feed->WindowSize());
-    world.AddHook(FramePhase::BeginFrame, [&world, feed = impl_->feed] {
+    impl_->worldHook = world.AddHook(FramePhase::BeginFrame, [&world, feed = impl_->feed] {
         ApplyScreen(world, feed->WindowSize());
         world.Service<UiPointer>().Feed(world.Service<PointerInput>().state());
     });
+}
+
+void DesktopRunner::Detach(World& world) {
+    if (!impl_ || impl_->world != &world)
+        return;
+    world.RemoveHook(impl_->worldHook);
+    impl_->world = nullptr;
+}
+
+void DesktopRunner::SetQuitChoice(std::function<void()> quit) {
+    if (impl_)
+        impl_->quitChoice = std::move(quit);
+}
+
+void DesktopRunner::SetHandCursor(bool hand) {
+    if (!impl_)
+        return;
+    impl_->config.handCursor = hand;
+    SDL_ShowCursor(hand ? SDL_DISABLE : SDL_ENABLE);
+}
+
+void DesktopRunner::ChooseQuit() {
+    Impl& d = *impl_;
+    if (!d.quitChoice) {
+        d.quit = true;
+        return;
+    }
+    d.ui.pauseMenu().Close();
+    d.ui.errorPanel().Close();
+    d.quitChoice();
 }
 
 bool DesktopRunner::PumpEvents() {
@@ -133,7 +165,7 @@ bool DesktopRunner::PumpEvents() {
                     d.ui.errorPanel().Close();
                     d.retry = true;
                 } else if (key == SDLK_q) {
-                    d.quit = true;
+                    ChooseQuit();
                 }
                 continue;
             }
@@ -247,7 +279,7 @@ void DesktopRunner::Render(World& world) {
             d.retry = true;
             break;
         case gl::GameInterface::Choice::Quit:
-            d.quit = true;
+            ChooseQuit();
             break;
         case gl::GameInterface::Choice::None:
             break;

@@ -59,6 +59,15 @@ public:
     // clicks (UiPointer) at the start of each frame. Once per world; the world may outlive the
     // runner (it then keeps the last size and a pointer that stays where it was).
     void Attach(World& world);
+    // Undoes Attach: the window stops feeding the world's buttons and screen, and no world is
+    // attached until the next Attach (that world may be attached again later). The level editor
+    // hands its window to a game of the edited level so, and takes it back after.
+    void Detach(World& world);
+    // While set, choosing Quit (the pause menu, the error panel) calls `quit` instead of ending
+    // PumpEvents, and the menu or panel closes; closing the window still ends it. Empty: Quit ends.
+    void SetQuitChoice(std::function<void()> quit);
+    // The game's drawn hand in place of the system's pointer (DesktopConfig::handCursor), or back.
+    void SetHandCursor(bool hand);
 
     // Handles the window's events: pointer, resizing, keys. False once the window has been
     // closed or Quit chosen in the pause menu (or when the runner is not open).
@@ -93,6 +102,8 @@ public:
 
 private:
     void SaveNumberedScreenshot();
+    // Quit was chosen: the quit choice when one is set, else the end of PumpEvents.
+    void ChooseQuit();
     // The attached world's ModalWindows follow the pause menu and the error panel.
     void MarkModalWindows();
 
