@@ -50,6 +50,18 @@ platform::Vector3 AwayFrom(const platform::Vector3& from, const platform::Vector
     return spot;
 }
 
+// A point `distance` back out of a fight with `enemy`: away from it and towards the player's
+// side of the field (+z), where a person puts a unit to take it out of the melee.
+platform::Vector3 BackFrom(const platform::Vector3& from, const platform::Vector3& enemy, float distance) {
+    platform::Vector3 away = AwayFrom(from, enemy, 1.0f) - from;
+    platform::Vector3 d = away + platform::Vector3(0, 0, 1);
+    const float length = std::hypot(d.x, d.z);
+    d = length < 0.01f ? platform::Vector3(0, 0, 1) : d / length;
+    platform::Vector3 spot = from + d * distance;
+    spot.y = 0;
+    return spot;
+}
+
 double Eased(double t) {
     t = std::clamp(t, 0.0, 1.0);
     return t * t * (3 - 2 * t);
@@ -145,12 +157,32 @@ double HumanPlayer::DragSeconds(platform::Vector2 from, platform::Vector2 to) {
 
 platform::Vector3 HumanPlayer::Clear(const View& view, platform::Vector3 spot) const {
     spot.x = std::clamp(spot.x, -kFieldHalfWidth, kFieldHalfWidth);
-    for (const screen_view::ShownBlock& block : view.blocks) {
-        if (!block.Covers(spot, kBlockClearance))
-            continue;
-        // A person aims beside the rock, on the side of it nearer the middle of the field.
-        const float side = block.center.x > 0 ? -1.0f : 1.0f;
-        spot.x = block.center.x + side * (block.halfSize.x + kBlockClearance + 0.2f);
+    const platform::Vector2 size = view.screen;
+    auto clear = [&](const platform::Vector3& p) {
+        if (std::abs(p.x) > kFieldHalfWidth)
+            return false;
+        // Where the player can see to drop it: not under the screen's edges.
+        const std::optional<platform::Vector2> pixel = screen_view::PixelOf(p);
+        if (!pixel || pixel->x < 0.05f * size.x || pixel->x > 0.95f * size.x || pixel->y < 0.05f * size.y ||
+            pixel->y > 0.95f * size.y)
+            return false;
+        for (const screen_view::ShownBlock& block : view.blocks) {
+            if (block.Covers(p, kBlockClearance))
+                return false;
+        }
+        return true;
+    };
+    if (clear(spot))
+        return spot;
+    // A person aims just beside the rock, as near as it goes to where they meant.
+    for (float radius = 0.25f; radius <= 6.0f; radius += 0.25f) {
+        for (int i = 0; i < 16; ++i) {
+            const float angle = static_cast<float>(i) * 0.39269908f;
+            const platform::Vector3 p =
+                spot + platform::Vector3(radius * std::cos(angle), 0, radius * std::sin(angle));
+            if (clear(p))
+                return p;
+        }
     }
     return spot;
 }
@@ -286,7 +318,7 @@ std::optional<HumanPlayer::Plan> HumanPlayer::Decide(const View& view) {
                 continue;
             for (const ShownUnit* enemy : enemies) {
                 if (enemy->kind == Kind::Swordsman && Flat(enemy->feet, archer->feet) < kMeleeThreat)
-                    return lift(*archer, AwayFrom(archer->feet, enemy->feet, kArcherRetreat));
+                    return lift(*archer, BackFrom(archer->feet, enemy->feet, kArcherRetreat));
             }
         }
     }
@@ -298,7 +330,7 @@ std::optional<HumanPlayer::Plan> HumanPlayer::Decide(const View& view) {
                 continue;
             for (const ShownUnit* enemy : enemies) {
                 if (Flat(enemy->feet, hero->feet) < 2.0f && enemy->bar.value_or(0) > *hero->bar)
-                    return lift(*hero, AwayFrom(hero->feet, enemy->feet, 6.0f));
+                    return lift(*hero, BackFrom(hero->feet, enemy->feet, 6.0f));
             }
         }
     }
@@ -339,11 +371,13 @@ std::optional<HumanPlayer::Plan> HumanPlayer::Decide(const View& view) {
 void HumanPlayer::Begin(platform::World& world, const Plan& plan, double now) {
     const View view = screen_view::Read(world);
     platform::Vector2 pressAt = finger_;
+    platform::Vector2 aim{0};
     if (plan.unit != nullptr) {
         const ShownUnit* unit = view.Find(plan.unit);
         if (unit == nullptr || !unit->Standing() || !unit->onScreen)
             return;  // gone from where it was: look again
-        pressAt = Miss(unit->pixel);
+        aim = Miss({0, 0});
+        pressAt = unit->pixel + aim;
     }
     const std::optional<platform::Vector2> landing = screen_view::PixelOf(plan.landing);
     const GOD* hand = world.FindFirstObjectOfType<GOD>();
@@ -355,13 +389,28 @@ void HumanPlayer::Begin(platform::World& world, const Plan& plan, double now) {
     const platform::Vector2 dropAt = Miss(*landing - platform::Vector2(0, lift));
     double t = now;
     const double reach = plan.unit != nullptr ? DragSeconds(finger_, pressAt) * 0.6 : 0;
-    strokes_.push_back({t, t + reach, finger_, pressAt, false});
+    strokes_.push_back({t, t + reach, finger_, pressAt, false, plan.unit, aim});
     t += reach;
     const double hold = random_.Between(skill_.pressLow, skill_.pressHigh);
     strokes_.push_back({t, t + hold, pressAt, pressAt, true});
     t += hold;
     strokes_.push_back({t, t + DragSeconds(pressAt, dropAt), pressAt, dropAt, true});
     checkedPick_ = false;
+    lifting_ = plan.unit;
+}
+
+void HumanPlayer::Follow(platform::World& world, std::size_t reaching) {
+    Stroke& reach = strokes_[reaching];
+    const View view = screen_view::Read(world);
+    const ShownUnit* unit = view.Find(reach.follow);
+    if (unit == nullptr || !unit->Standing())
+        return;
+    reach.to = unit->pixel + reach.aim;
+    // The press that follows is made where the finger arrives, and the drag starts from there.
+    if (reaching + 1 < strokes_.size())
+        strokes_[reaching + 1].from = strokes_[reaching + 1].to = reach.to;
+    if (reaching + 2 < strokes_.size())
+        strokes_[reaching + 2].from = reach.to;
 }
 
 platform::PointerState HumanPlayer::ReadFrame(platform::World& world, const platform::FrameClock& levelClock,
@@ -384,9 +433,12 @@ platform::PointerState HumanPlayer::ReadFrame(platform::World& world, const plat
 
     if (!strokes_.empty()) {
         const Stroke* stroke = nullptr;
-        for (const Stroke& s : strokes_) {
-            if (now < s.end) {
-                stroke = &s;
+        for (std::size_t i = 0; i < strokes_.size(); ++i) {
+            if (now < strokes_[i].end) {
+                // The eye follows a unit that walks on while the finger travels to it.
+                if (strokes_[i].follow != nullptr)
+                    Follow(world, i);
+                stroke = &strokes_[i];
                 break;
             }
         }
@@ -402,6 +454,8 @@ platform::PointerState HumanPlayer::ReadFrame(platform::World& world, const plat
             checkedPick_ = true;
             const GOD* hand = world.FindFirstObjectOfType<GOD>();
             if (state == GameStates::Game && (hand == nullptr || !hand->target)) {
+                // Missed: the unit was not moved, so it may be tried again at once.
+                movedAt_.erase(lifting_);
                 strokes_.clear();
                 nextLookAt_ = now + random_.Between(skill_.reactionLow, skill_.reactionHigh);
                 return Pointer(previous, finger_, false);

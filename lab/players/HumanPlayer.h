@@ -76,6 +76,8 @@ private:
         double start = 0, end = 0;
         platform::Vector2 from{0}, to{0};
         bool down = false;
+        const Character* follow = nullptr;  // a unit the finger travels to: `to` keeps to it
+        platform::Vector2 aim{0};           // by how much the finger misses it
     };
 
     std::optional<Plan> Decide(const screen_view::View& view);
@@ -83,6 +85,7 @@ private:
     void Begin(platform::World& world, const Plan& plan, double now);
     platform::Vector2 Miss(platform::Vector2 at);
     double DragSeconds(platform::Vector2 from, platform::Vector2 to);
+    void Follow(platform::World& world, std::size_t reaching);
     platform::Vector3 Clear(const screen_view::View& view, platform::Vector3 spot) const;
 
     HumanSkill skill_;
@@ -95,6 +98,7 @@ private:
     std::vector<Stroke> strokes_;
     platform::Vector2 finger_{0};
     bool checkedPick_ = false;
+    const Character* lifting_ = nullptr;                    // the unit the finger is on its way to lift
     std::map<const Character*, platform::Vector3> seenAt_;  // where each unit was at the last look
     std::map<const Character*, double> movedAt_;            // when the player last moved each unit
     double lookedAt_ = 0;

@@ -256,19 +256,29 @@ TEST(LabMerge, RefusesShardsItCannotTrust) {
         << merged.out;
 }
 
+// Copies the shipped assets into `root` and puts a fixture's scenes and catalogue over them.
+void InstallFixture(const fs::path& root, const fs::path& fixture) {
+    fs::copy("assets", root / "assets", fs::copy_options::recursive);
+    for (const auto& scene : fs::directory_iterator(fixture / "Scenes"))
+        fs::copy_file(scene.path(), root / "assets/Scenes" / scene.path().filename());
+    fs::copy_file(fixture / "Resources/Levels.asset", root / "assets/Resources/Levels.asset",
+                  fs::copy_options::overwrite_existing);
+}
+
 // A catalogue of two fixture levels over the shipped assets: in "Lab_Standoff" a hero and an
 // enemy who see only two metres stand far apart for ever; in "Lab_Walled" a hostage stands
 // inside a crate the level puts on top of it.
 class FixtureCatalogue : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const fs::path fixture = fs::path("tests/lab/fixture");
-        fs::copy("assets", root_.path() / "assets", fs::copy_options::recursive);
-        for (const auto& scene : fs::directory_iterator(fixture / "Scenes"))
-            fs::copy_file(scene.path(), root_.path() / "assets/Scenes" / scene.path().filename());
-        fs::copy_file(fixture / "Resources/Levels.asset", root_.path() / "assets/Resources/Levels.asset",
-                      fs::copy_options::overwrite_existing);
-    }
+    void SetUp() override { InstallFixture(root_.path(), "tests/lab/fixture"); }
+    TempDir root_;
+};
+
+// A fixture catalogue whose levels are both "Lab_Bait": two heroes march at once on a bomber that
+// guards two swordsmen. The second is played, as a level after the first has no start overlay.
+class HumanFixture : public ::testing::Test {
+protected:
+    void SetUp() override { InstallFixture(root_.path(), "tests/lab/fixture-human"); }
     TempDir root_;
 };
 
@@ -399,6 +409,26 @@ TEST_F(FixtureCatalogue, TheReplayCommandFindsTheTimeBoundToo) {
             << replay.out;
     }
     EXPECT_EQ(replays, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A skilled player sees the bomber guarding its swordsmen and drops one hero beside it while the
+// heroes are still on their way: the finger follows the walking hero to press on it, as a
+// person's eye does, and a press that misses is tried again at once rather than after a rest.
+TEST_F(HumanFixture, ASkilledPlayerBaitsTheGuardingBomberWithAWalkingHero) {
+    Shell(Lab("2 --assets assets --players human-skilled --seeds 6 --jobs 2 --recordings none --out out"),
+          root_.path());
+    const auto attempts = lab::ReadAttempts((root_.path() / "out/attempts.jsonl").string());
+    ASSERT_EQ(attempts.size(), 6u);
+    for (const lab::AttemptResult& a : attempts) {
+        SCOPED_TRACE("seed " + std::to_string(a.spec.seed));
+        ASSERT_FALSE(a.landings.empty()) << "no press took a hero";
+        EXPECT_LT(glm::length(a.landings[0] - platform::Vector2(0, -15.5f)), 2.5f)
+            << "the first drop is no bait: " << a.landings[0].x << ", " << a.landings[0].y;
+    }
 }
 
 }  // namespace
