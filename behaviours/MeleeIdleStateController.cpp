@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "behaviours/FoeSeek.h"
 #include "behaviours/TargetCandidates.h"
 #include "platform/navigation/components/NavigationAgent.h"
 #include "units/Character.h"
@@ -121,4 +122,8 @@ Character* MeleeIdleStateController::ChooseNearestFirst(Character& unit) {
 
 platform::Routine MeleeIdleStateController::LookingForTarget() {
     return SearchUntilFound(kSearchInterval);
+}
+
+std::optional<platform::Vector3> MeleeIdleStateController::PlaceToFindAFoe() {
+    return foe_seek::PlaceToFindAFoe(*owner(), *this);
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Routine.h"
@@ -35,6 +36,9 @@ public:
     // can win: the same choice as measuring everybody (docs/behaviours.md), with a fraction of the
     // path queries in a big fight.
     Character* ChooseTarget() override;
+
+    // While the fight stands still: where the unit can find its nearest foe (behaviours/FoeSeek.h).
+    std::optional<platform::Vector3> PlaceToFindAFoe() override;
 
     // When enabled, every pass of every melee search also measures every candidate and counts
     // the passes whose choice differs. For the tests that hold the two ways to the same choice.

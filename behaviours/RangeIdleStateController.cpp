@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "behaviours/FoeSeek.h"
 #include "behaviours/TargetCandidates.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/components/PhysicsWorld.h"
@@ -76,4 +77,8 @@ Character* RangeIdleStateController::ChooseTarget() {
 
 platform::Routine RangeIdleStateController::DoLookingForTarget() {
     return SearchUntilFound(kSearchInterval);
+}
+
+std::optional<platform::Vector3> RangeIdleStateController::PlaceToFindAFoe() {
+    return foe_seek::PlaceToFindAFoe(*owner(), *this);
 }

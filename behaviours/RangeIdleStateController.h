@@ -5,6 +5,7 @@
 // not matter.
 
 #include <memory>
+#include <optional>
 
 #include "platform/core/Routine.h"
 #include "units/UnitControllers.h"
@@ -25,6 +26,9 @@ public:
     // One pass: the nearest visible candidate within the detect range, ties to the earlier unit
     // of the roster; none when no candidate qualifies.
     Character* ChooseTarget() override;
+
+    // While the fight stands still: where the unit can find its nearest foe (behaviours/FoeSeek.h).
+    std::optional<platform::Vector3> PlaceToFindAFoe() override;
     // Whether a ray from the owner's launch point to the candidate's hit-target point meets
     // nothing on the "Ground" layer.
     bool CanSee(const Character& candidate) const;

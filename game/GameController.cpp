@@ -3,6 +3,7 @@
 #include "game/GameRoot.h"
 #include "platform/core/OwnerWait.h"
 #include "units/Character.h"
+#include "units/FightStandstill.h"
 
 using platform::CancellationToken;
 using platform::Ref;
@@ -10,6 +11,8 @@ using platform::Task;
 
 void GameController::OnEntered(std::shared_ptr<Tessark::StateMachine::EnterDataBase>) {
     exitStateToken.emplace();
+    if (GameRoot* root = GameRoot::Instance())
+        FightStandstill::Of(root->world()).SetBattleOn(true);
     WaitForAllEnemiesDie();
     WaitForAllPlayersDie();
 }
@@ -17,6 +20,8 @@ void GameController::OnEntered(std::shared_ptr<Tessark::StateMachine::EnterDataB
 std::shared_ptr<Tessark::StateMachine::ExitDataBase> GameController::OnExited() {
     if (exitStateToken)
         exitStateToken->Cancel();
+    if (GameRoot* root = GameRoot::Instance())
+        FightStandstill::Of(root->world()).SetBattleOn(false);
     return nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/navigation/components/NavigationSystem.h"
 #include "units/Character.h"
 #include "units/CharacterNavigator.h"
+#include "units/FightStandstill.h"
 
 void BaseIdleStateController::SetOwner(Character* unit) {
     owner_ = unit;
@@ -36,6 +37,7 @@ void SearchingIdleStateController::OnEntered(std::shared_ptr<Tessark::StateMachi
 std::shared_ptr<Tessark::StateMachine::ExitDataBase> SearchingIdleStateController::OnExited() {
     BaseIdleStateController::OnExited();
     EndGettingDown();
+    EndSeeking();
     if (lookingForTargetRoutine)
         world().routines().Stop(lookingForTargetRoutine);
     // The record handed out last time is filled in again when nobody kept it (the transition
@@ -100,6 +102,8 @@ platform::Routine BaseIdleStateController::SearchUntilFound(float interval) {
         }
         if (gettingDown_ || platform::Time::time() >= getDownAt)
             GetDownFromTop(*unit);
+        if (!gettingDown_ && FightStandstill::Of(world()).LongStill(world()))
+            SeekFoe(*unit);
         co_await platform::WaitSeconds{interval};
         if (!self)
             co_return;
@@ -127,6 +131,7 @@ void BaseIdleStateController::GetDownFromTop(Character& unit) {
     const std::optional<platform::NavWorld::Jump> way = nav.WayDown(unit.Position());
     if (!way)
         return;
+    EndSeeking();
     gettingDown_ = true;
     savedStoppingDistance_ = agent->StoppingDistance();
     jumpFromHeight_ = way->from.y;
@@ -138,6 +143,36 @@ void BaseIdleStateController::EndGettingDown() {
     if (!gettingDown_)
         return;
     gettingDown_ = false;
+    if (Character* unit = owner()) {
+        if (platform::NavigationAgent* agent = unit->Agent.Get())
+            agent->SetStoppingDistance(savedStoppingDistance_);
+    }
+}
+
+void BaseIdleStateController::SeekFoe(Character& unit) {
+    platform::NavigationAgent* agent = unit.Agent.Get();
+    CharacterNavigator* navigator = unit.Navigator.Get();
+    const float now = platform::Time::time();
+    if (agent == nullptr || navigator == nullptr || now < nextSeekAt_)
+        return;
+    nextSeekAt_ = now + kSeekInterval;
+    const std::optional<platform::Vector3> place = PlaceToFindAFoe();
+    if (!place)
+        return;
+    // The place is the goal: an archer's long stopping distance would leave it behind the rock.
+    if (!seeking_) {
+        seeking_ = true;
+        savedStoppingDistance_ = agent->StoppingDistance();
+        agent->SetStoppingDistance(kGetDownStoppingDistance);
+    }
+    navigator->SetDestination(*place);
+}
+
+void BaseIdleStateController::EndSeeking() {
+    if (!seeking_)
+        return;
+    seeking_ = false;
+    nextSeekAt_ = 0;
     if (Character* unit = owner()) {
         if (platform::NavigationAgent* agent = unit->Agent.Get())
             agent->SetStoppingDistance(savedStoppingDistance_);

@@ -5,9 +5,11 @@
 // unit refers to them by its `idleState` and `attackState` fields.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/math/Math.h"
 #include "statemachine/StateData.h"
 #include "units/IAttackable.h"
 
@@ -56,13 +58,21 @@ public:
     static constexpr float kGetDownStoppingDistance = 0.1f;
     bool GettingDown() const { return gettingDown_; }
 
+    // While the whole fight stands still (FightStandstill), a unit that finds nothing heads for
+    // the place this gives, once a second, until a search of its own takes a target: where it
+    // can see or reach its nearest foe. None: nowhere to go (the kinds of idle say where).
+    static constexpr float kSeekInterval = 1.0f;
+    virtual std::optional<platform::Vector3> PlaceToFindAFoe() { return std::nullopt; }
+    bool Seeking() const { return seeking_; }
+
 protected:
     // The search routine: a pass at once, then one every `interval` seconds of game time, until a
     // pass finds a target, which becomes `target` before TargetFound is fired. Between passes a
     // unit that found nothing for kGetDownAfter gets down from the top it stands on.
     platform::Routine SearchUntilFound(float interval);
-    // Puts back the stopping distance lowered for getting down (leaving Idle does).
+    // Put back the stopping distance lowered for getting down or seeking (leaving Idle does).
     void EndGettingDown();
+    void EndSeeking();
 
 private:
     // A hit while Idle turns the unit to its attacker when a complete path leads there.
@@ -75,11 +85,15 @@ private:
 
     // Starts getting down when the unit stands on a top; ends it once it is down.
     void GetDownFromTop(Character& unit);
+    // Heads for PlaceToFindAFoe while the fight stands still.
+    void SeekFoe(Character& unit);
 
     platform::Ref<Character> owner_;
     unsigned long long damageSubscription_ = 0;
     std::vector<LeftOut> leftOut_;
     bool gettingDown_ = false;
+    bool seeking_ = false;
+    float nextSeekAt_ = 0;
     float savedStoppingDistance_ = 0;
     float jumpFromHeight_ = 0;
 };

@@ -2,8 +2,8 @@
 // with the battlefield checked after every frame: nobody inside an obstacle, off the mesh or at
 // a non-finite place, no two standing units on one point for more than a second, every health
 // within its bounds. A third of the drops aim at the top of a rock, a plateau or a shelf, or just
-// past its edge. Once the hand has stopped, the level must come to its end: a hero left on a
-// top it cannot walk down from must not leave the level without end. Seeded: a failure names its
+// past its edge. Once the hand has stopped, the level must come to its end: neither a hero left
+// on a top nor units that cannot see each other may leave the level without end. Seeded: a failure names its
 // seed, and
 //     SKYHAND_DROP_SEED=<seed> ctest -R RandomDrops
 // plays that one attempt again.
@@ -218,12 +218,8 @@ Attempt PlayAttempt(int level, unsigned seed) {
             return problems.size() >= 5 || state == GameStates::Win || state == GameStates::Lose;
         },
         kSecondsPerAttempt);
-    // A level without end with a unit up on a top is the fault this guards against; the other
-    // kind (two archers a wall hides from each other, both waiting) is only reported.
-    bool onATop = false;
-    for (Character* unit : world.FindObjectsOfType<Character>())
-        onATop = onATop || (unit->IsAlive() && unit->CurrentState() != UnitState::Hostage &&
-                            unit->CurrentState() != UnitState::Default && unit->Position().y > 0.5f);
+    // A level without end while both sides can fight: a unit up on a top it cannot leave, or two
+    // that never find each other (an archer a rock hides from the last bomber, both waiting).
     if (!attempt.ended) {
         std::ostringstream line;
         line << "the level has not ended after " << kSecondsPerAttempt << " s";
@@ -245,10 +241,7 @@ Attempt PlayAttempt(int level, unsigned seed) {
                          << unit->Position().z;
             }
         }
-        if (onATop)
-            problems.push_back(line.str());
-        else
-            std::printf("seed %u (level %d), without a unit on a top: %s\n", seed, level, line.str().c_str());
+        problems.push_back(line.str());
     }
     return attempt;
 }
