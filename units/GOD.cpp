@@ -5,6 +5,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/CarryRelease.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/navigation/components/NavigationAgent.h"
@@ -28,6 +29,31 @@ bool CastNearest(const physics::Ray& ray, std::string_view layer, platform::Rayc
 }  // namespace
 
 void GOD::Update() {
+    Act();
+    PublishRelease();
+}
+
+void GOD::PublishRelease() {
+    std::optional<platform::Vector2>& at = world().Service<platform::CarryRelease>().at;
+    at.reset();
+    const platform::Camera* camera = platform::Camera::main();
+    if (!target || camera == nullptr)
+        return;
+    if (CanDropHere()) {
+        at = platform::Input::pointerPosition();
+        return;
+    }
+    // Over where it was lifted from, less the carry point's lift: a release there aims at it.
+    const Vector3 screen = camera->WorldToScreenPoint(liftedFrom_);
+    if (screen.z > 0)
+        at = platform::Vector2(screen.x, screen.y - LiftInPixels());
+}
+
+float GOD::LiftInPixels() const {
+    return distanceFromPointerToTargetInPercent * static_cast<float>(platform::Screen::height());
+}
+
+void GOD::Act() {
     if (world().Service<platform::ModalWindows>().AnyUp()) {
         // A window over the game has the pointer: nothing is lifted or dropped under it, and a
         // unit in the hand goes back down at once rather than hang there until it closes.
@@ -48,8 +74,7 @@ void GOD::Update() {
     if (camera == nullptr)
         return;
     const platform::Vector2 pointer = platform::Input::pointerPosition();
-    const float lift = distanceFromPointerToTargetInPercent * static_cast<float>(platform::Screen::height());
-    const physics::Ray carryRay = camera->ScreenPointToRay({pointer.x, pointer.y + lift});
+    const physics::Ray carryRay = camera->ScreenPointToRay({pointer.x, pointer.y + LiftInPixels()});
 
     if (platform::Input::GetPointerHeld()) {
         if (!target)

@@ -78,6 +78,12 @@ public:
     std::optional<platform::Vector3> LandingPointFor(const platform::Vector3& aimed) const;
 
 private:
+    // What the pointer does to the hand this frame.
+    void Act();
+    // Where a release would put down what the hand carries (platform::CarryRelease), for a
+    // backend that takes the pointer away while the game stands still.
+    void PublishRelease();
+    float LiftInPixels() const;
     void TryPick(const platform::physics::Ray& pointerRay);
     void Carry(const platform::physics::Ray& carryRay);
     void TryPutDown(const platform::physics::Ray& carryRay);

@@ -88,9 +88,15 @@ PointerState PointerFeed::TakeFrame() {
     return state;
 }
 
-void PointerFeed::Withhold(bool withheld) {
-    if (withheld && !withheld_)
+void PointerFeed::Withhold(bool withheld, std::optional<Vector2> releaseAt) {
+    if (withheld && !withheld_) {
         withheldAt_ = lastTaken_;
+        if (held_ && releaseAt) {
+            withheldAt_ = *releaseAt;
+            held_ = false;
+            released_ = true;
+        }
+    }
     withheld_ = withheld;
 }
 

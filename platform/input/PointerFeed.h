@@ -39,7 +39,10 @@ public:
     // not taken. A release made meanwhile reaches the game there, in the first snapshot after the
     // window went: a hero in the hand goes down where it was carried to, not under the button that
     // closed the window. Position() still follows the pointer.
-    void Withhold(bool withheld);
+    // With `releaseAt` (the game's hand carries something: CarryRelease) a press held when the
+    // window comes up ends for the game there and then: that first snapshot lets go at
+    // `releaseAt`, and the rest of the hold (its release included) is the window's.
+    void Withhold(bool withheld, std::optional<Vector2> releaseAt = std::nullopt);
 
     // The last pointer input came from a finger (a touch screen shows no cursor).
     bool LastWasTouch() const { return lastWasTouch_; }

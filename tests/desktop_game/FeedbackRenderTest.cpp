@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "DesktopGame.h"
 #include "app/GameSession.h"
 #include "behaviours/KamikadzeAttackState.h"
 #include "effects/BattleFeedback.h"
@@ -55,46 +56,29 @@ struct TestPointer final : IPointerProvider {
 class Feedback : public ::testing::Test {
 protected:
     void Open(int level) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        dir_ = std::filesystem::temp_directory_path() /
-               ("skyhand-feedback-" + std::to_string(::getpid()) + "-" + std::to_string(level));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        app::SessionOptions options;
-        options.dataDir = dir_;
-        session_ = std::make_unique<app::GameSession>(options);
-        PlayerData::Instance().SetCurrentLevel(level);
-        desktop::DesktopConfig config;
-        config.paceToWallClock = false;
-        try {
-            desktop_.Open(config);
-        } catch (const desktop::DesktopError& e) {
-            GTEST_SKIP() << "no OpenGL 3.3 context here: " << e.what();
-        }
-        desktop_.Attach(world());
+        if (const std::optional<std::string> why = game_.Open("feedback-" + std::to_string(level), level))
+            GTEST_SKIP() << *why;
         auto pointer = std::make_unique<TestPointer>();
         pointer_ = pointer.get();
         world().Service<PointerInput>().SetProvider(std::move(pointer));
         feedback_ = std::make_unique<effects::BattleFeedback>(world());
-        session_->Start();
+        game_.session->Start();
         Frames(20);
     }
     void TearDown() override {
         feedback_.reset();
-        desktop_.Close();
-        session_.reset();
-        std::filesystem::remove_all(dir_);
+        game_.Close();
     }
 
-    World& world() { return session_->world(); }
+    World& world() { return game_.world(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             world().Step();
-            desktop_.Render(world());
+            game_.desktop.Render(world());
         }
-        image_ = desktop_.CaptureFrame();
+        image_ = game_.desktop.CaptureFrame();
         if (const char* dir = std::getenv("SKYHAND_TEST_PICTURES"))
-            desktop_.SaveScreenshot(
+            game_.desktop.SaveScreenshot(
                 std::filesystem::path(dir) /
                 (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
                  std::to_string(++pictures_) + ".png"));
@@ -129,9 +113,7 @@ protected:
         return nullptr;
     }
 
-    std::filesystem::path dir_;
-    std::unique_ptr<app::GameSession> session_;
-    desktop::DesktopRunner desktop_;
+    desktop_game_test::DesktopGame game_;
     desktop::RgbaImage image_;
     TestPointer* pointer_ = nullptr;
     int pictures_ = 0;
@@ -313,7 +295,7 @@ TEST_F(Feedback, TheLevelLabelReachesFourAndAHalfToOneOnEveryShippedGround) {
                    static_cast<int>(label->color.b * 255)};
     for (const auto& [path, colour] : grounds) {
         // The whole view filled with that ground, lit as the scene lights it.
-        desktop_.lighting();
+        game_.desktop.lighting();
         Camera* camera = Camera::main();
         ASSERT_NE(camera, nullptr);
         GameObject& backdrop = world().ActiveScene()->CreateObject("Backdrop");

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "DesktopGame.h"
 #include "app/GameSession.h"
 #include "game/GameRoot.h"
 #include "levels/GameSettings.h"
@@ -33,38 +34,19 @@ struct Rgb {
 class Level1Render : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        // Each case runs in a process of its own, side by side with the others.
-        dir_ =
-            std::filesystem::temp_directory_path() / ("skyhand-level1-render-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        app::SessionOptions options;
-        options.dataDir = dir_;
-        session_ = std::make_unique<app::GameSession>(options);
-        desktop::DesktopConfig config;
-        config.paceToWallClock = false;
-        try {
-            desktop_.Open(config);
-        } catch (const desktop::DesktopError& e) {
-            GTEST_SKIP() << "no OpenGL 3.3 context here: " << e.what();
-        }
-        desktop_.Attach(session_->world());
-        session_->Start();
+        if (const std::optional<std::string> why = game_.Open("level1-render"))
+            GTEST_SKIP() << *why;
+        game_.session->Start();
         Frames(10);
     }
-    void TearDown() override {
-        desktop_.Close();
-        session_.reset();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { game_.Close(); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
-            session_->world().Step();
-            desktop_.Render(session_->world());
+            game_.world().Step();
+            game_.desktop.Render(game_.world());
         }
-        image_ = desktop_.CaptureFrame();
+        image_ = game_.desktop.CaptureFrame();
     }
 
     // The mean colour of a small square around a screen point (pixels, origin bottom-left).
@@ -111,14 +93,12 @@ protected:
 
     static Vector3 BodyPoint(const Character& unit) { return unit.Position() + Vector3(0, 1.0f, 0); }
 
-    std::filesystem::path dir_;
-    std::unique_ptr<app::GameSession> session_;
-    desktop::DesktopRunner desktop_;
+    desktop_game_test::DesktopGame game_;
     desktop::RgbaImage image_;
 };
 
 TEST_F(Level1Render, UnitsShowTheirSideGroundLabelAndStartOverlayAreDrawn) {
-    World& world = session_->world();
+    World& world = game_.world();
     const auto units = world.FindObjectsOfType<Character>();
     ASSERT_FALSE(units.empty());
     int heroes = 0, enemies = 0;
@@ -155,7 +135,7 @@ TEST_F(Level1Render, UnitsShowTheirSideGroundLabelAndStartOverlayAreDrawn) {
 }
 
 TEST_F(Level1Render, ADeadUnitsBodyFadesToTheDeathColour) {
-    World& world = session_->world();
+    World& world = game_.world();
     Character* victim = nullptr;
     Character* hero = nullptr;
     for (Character* unit : world.FindObjectsOfType<Character>()) {

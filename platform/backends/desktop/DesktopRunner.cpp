@@ -24,6 +24,7 @@
 #include "platform/backends/gl/SceneRenderer.h"
 #include "platform/backends/gl/WindowScreen.h"
 #include "platform/core/World.h"
+#include "platform/input/CarryRelease.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/log/Log.h"
@@ -175,6 +176,7 @@ bool DesktopRunner::PumpEvents() {
                     break;
                 case SDLK_ESCAPE:
                     d.ui.pauseMenu().Toggle();
+                    MarkModalWindows();  // before a release pumped with it reaches the game
                     break;
                 case SDLK_F11:
                     d.window.ToggleFullscreen();
@@ -202,7 +204,11 @@ bool DesktopRunner::PumpEvents() {
 }
 
 void DesktopRunner::MarkModalWindows() {
-    impl_->feed->Withhold(Paused());
+    // What the hand carries goes down as the window comes up, not when it goes.
+    std::optional<Vector2> releaseAt;
+    if (impl_->world != nullptr)
+        releaseAt = impl_->world->Service<CarryRelease>().at;
+    impl_->feed->Withhold(Paused(), releaseAt);
     if (impl_->world == nullptr)
         return;
     impl_->ui.MarkModalWindows(*impl_->world);

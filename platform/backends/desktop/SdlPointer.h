@@ -9,6 +9,7 @@
 #include <SDL2/SDL_events.h>
 
 #include <memory>
+#include <optional>
 
 #include "platform/backends/desktop/SdlWindow.h"
 #include "platform/input/PointerFeed.h"
@@ -35,7 +36,10 @@ public:
     // not taken. A release made meanwhile reaches the game there, in the first snapshot after the
     // window went: a hero in the hand goes down where it was carried to, not under the button that
     // closed the window. Position() still follows the pointer.
-    void Withhold(bool withheld) { feed_.Withhold(withheld); }
+    // With `releaseAt`, a press held then ends for the game there (PointerFeed::Withhold).
+    void Withhold(bool withheld, std::optional<Vector2> releaseAt = std::nullopt) {
+        feed_.Withhold(withheld, releaseAt);
+    }
 
     // The last pointer input came from a finger (a touch screen shows no cursor).
     bool LastWasTouch() const { return feed_.LastWasTouch(); }
