@@ -7,8 +7,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "game/GameRoot.h"
+#include "levels/GameSettings.h"
+#include "levels/LevelsSettings.h"
 #include "platform/navigation/NavMeshBake.h"
 #include "tests/e2e/E2eGame.h"
 
@@ -49,8 +52,8 @@ void BM_WholeLevel(benchmark::State& state) {
         state.SkipWithError("the level was not won by its script");
 }
 
-// Level 1 (one step, four units), level 4 (three steps with a plateau), level 8 (four steps,
-// the biggest level of the catalogue).
+// Level 1 (one step, four units), level 4 (two steps, one march), level 8 (two steps on the
+// frost pass), level 20 (the last of the catalogue).
 BENCHMARK(BM_WholeLevel)->Arg(1)->Arg(4)->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond);
 
 // From the game's first frame to the level's game root having done its start work (scenes
@@ -71,11 +74,33 @@ void BM_LevelStart(benchmark::State& state) {
         benchmark::DoNotOptimize(&session->Start());
     }
 }
-BENCHMARK(BM_LevelStart)
-    ->ArgNames({"level", "cold"})
-    ->ArgsProduct({{1, 4, 8}, {1, 0}})
-    ->Unit(benchmark::kMillisecond);
+
+// The number of levels in the shipped catalogue, as the game reads it.
+int CatalogueSize() {
+    e2e::E2eGame game(1);  // a session sets up the settings the catalogue is read from
+    return GameSettings::Instance()->LevelsSettings->Count();
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The level start is measured on every level of today's catalogue, so a level added there is
+// measured without a change here.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    std::vector<int64_t> levels;
+    for (int level = 1, count = CatalogueSize(); level <= count; ++level)
+        levels.push_back(level);
+    benchmark::RegisterBenchmark("BM_LevelStart", BM_LevelStart)
+        ->ArgNames({"level", "cold"})
+        ->ArgsProduct({levels, {1, 0}})
+        // A fresh session round each start takes longer than the start itself (several times
+        // over on a loaded machine), so a time-bound run would keep forty cases going for
+        // minutes; starts vary little, and 20 of them give a steady median.
+        ->Iterations(20)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

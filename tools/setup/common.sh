@@ -13,6 +13,7 @@ SKYHAND_PACKAGES=(
   file  # cpack's Debian package step reads the binaries' dependencies with it
   help2man  # the manual page, made from --help
   lintian  # the package test checks the .deb against Debian's policy
+  python3  # tools/bench/bench_doc.py, which writes the benchmark tables into docs/benchmarks.md, and its test
 )
 
 # The web build's (./play --web, ./test --web) on top: Debian's emscripten toolchain, Bullet's
