@@ -7,6 +7,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 
 #include "app/AssetsLocation.h"
@@ -315,6 +316,18 @@ int Run(const AppOptions& options) {
             return RunHeadless(options);
     }
     return 0;
+}
+
+int RunCommandLine(int argc, const char* const* argv) {
+    AppOptions options;
+    if (auto exitCode = ParseCommandLine(argc, argv, options, std::cout, std::cerr))
+        return *exitCode;
+    try {
+        return Run(options);
+    } catch (const std::exception& e) {
+        std::cerr << "skyhand: " << e.what() << '\n';
+        return 1;
+    }
 }
 
 }  // namespace app

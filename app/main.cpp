@@ -1,11 +1,8 @@
 // The `skyhand` executable: reads the command line, picks the backend and runs the game.
 
-#include <exception>
-#include <iostream>
 #include <string_view>
 #include <vector>
 
-#include "app/CommandLine.h"
 #include "app/GameRunner.h"
 #include "editor/EditCommand.h"
 #include "lab/Lab.h"
@@ -42,13 +39,5 @@ int main(int argc, char** argv) {
     }
     // A replay's --check runs the very checks of the lab's attempts.
     lab::InstallReplayChecks();
-    app::AppOptions options;
-    if (auto exitCode = app::ParseCommandLine(argc, argv, options, std::cout, std::cerr))
-        return *exitCode;
-    try {
-        return app::Run(options);
-    } catch (const std::exception& e) {
-        std::cerr << "skyhand: " << e.what() << '\n';
-        return 1;
-    }
+    return app::RunCommandLine(argc, argv);
 }

@@ -3,20 +3,8 @@
 // own files. It plays, validates and replays with the web build's code, so a recording made on
 // the desktop can be replayed with it (docs/web.md, "Recordings").
 
-#include <exception>
-#include <iostream>
-
-#include "app/CommandLine.h"
 #include "app/GameRunner.h"
 
 int main(int argc, char** argv) {
-    app::AppOptions options;
-    if (auto exitCode = app::ParseCommandLine(argc, argv, options, std::cout, std::cerr))
-        return *exitCode;
-    try {
-        return app::Run(options);
-    } catch (const std::exception& e) {
-        std::cerr << "skyhand: " << e.what() << '\n';
-        return 1;
-    }
+    return app::RunCommandLine(argc, argv);
 }
