@@ -12,7 +12,6 @@
 // layout differs fails loudly there, never silently.
 
 var LibrarySkyhandNavigation = {
-  $SkyNav__deps: ['malloc', 'free'],
   $SkyNav: {
     R: null,          // the navigation module
     objects: [null],  // handle -> object; 0 is never a handle
@@ -32,7 +31,7 @@ var LibrarySkyhandNavigation = {
         return false;
       }
       var size = SkyNav.sizeOf(data), from = SkyNav.dataOf(data);
-      var tile = _malloc(size);
+      var tile = _skyhand_nav_allocate(size);
       HEAPU8.set(R.HEAPU8.subarray(from, from + size), tile);
       R.destroy(data);
       HEAPU32[tileOut >> 2] = tile;
@@ -562,6 +561,8 @@ var LibrarySkyhandNavigation = {
   // (*tileOut, *sizeOut, to be freed here) and the build kept under *buildOut for
   // skyhand_nav_build_finish, or the number of the stage that failed. The polygon and vertex counts
   // come back in *countsOut. A build without polygons keeps nothing.
+  // Tiles and voxel lists come back in this side's memory, from its allocator (RecastBuildWeb.cpp).
+  skyhand_nav_build__deps: ['skyhand_nav_allocate'],
   skyhand_nav_build: function(verts, vertCount, tris, triCount, settings, tileOut, sizeOut, countsOut, buildOut) {
     var R = SkyNav.module(), w = settings >> 2;
     var S = function(i) { return HEAPF32[w + i]; };
@@ -652,6 +653,7 @@ var LibrarySkyhandNavigation = {
   // The solid voxels of a kept build, for this side's copy: the spans of each column in turn as
   // (bottom, top, area) triples in *spansOut and their number per column in *countsOut (both to be
   // freed here). Returns the number of spans.
+  skyhand_nav_build_voxels__deps: ['skyhand_nav_allocate'],
   skyhand_nav_build_voxels: function(handle, countsOut, spansOut) {
     var R = SkyNav.R, b = SkyNav.get(handle), hf = b.hf;
     var columns = hf.get_width() * hf.get_height();
@@ -664,7 +666,8 @@ var LibrarySkyhandNavigation = {
     for (c = 0; c < columns; ++c)
       for (p = R.HEAPU32[heads + c]; p; p = R.HEAPU32[(p >> 2) + 1])
         ++total;
-    var counts = _malloc(4 * Math.max(columns, 1)), spans = _malloc(12 * Math.max(total, 1));
+    var counts = _skyhand_nav_allocate(4 * Math.max(columns, 1));
+    var spans = _skyhand_nav_allocate(12 * Math.max(total, 1));
     var n = 0;
     for (c = 0; c < columns; ++c) {
       var inColumn = 0;
@@ -691,6 +694,7 @@ var LibrarySkyhandNavigation = {
 
   // Packs a kept build's tile again with `count` off-mesh connections (the words as Detour's
   // creation parameters take them) and lets the build go. 0, or the failed stage's number.
+  skyhand_nav_build_finish__deps: ['skyhand_nav_allocate'],
   skyhand_nav_build_finish: function(handle, count, verts, radii, flags, areas, directions, ids, tileOut, sizeOut) {
     var R = SkyNav.R, b = SkyNav.get(handle);
     SkyNav.remove(handle);

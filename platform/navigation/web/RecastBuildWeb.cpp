@@ -5,6 +5,8 @@
 // heights lie half a voxel inside the span wanted: Recast's rasteriser rounds them out to the
 // very same voxels (down at the bottom, up at the top) and adds the span the same way, merged
 // with what the column holds, so the heightfield is the one the desktop fills.
+#include <emscripten/emscripten.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +26,13 @@ int skyhand_nav_build_finish(int build, int count, const float* verts, const flo
                              const unsigned char* directions, const unsigned int* ids, unsigned char** tile,
                              int* size);
 void skyhand_nav_build_abandon(int build);
+
+// The tiles and voxel lists the module's side hands back live in this side's memory, freed here
+// with std::free. Exported by name, so the link keeps this side's allocator for them whatever
+// else the program links (the C library's malloc is exported only when something asks for it).
+EMSCRIPTEN_KEEPALIVE void* skyhand_nav_allocate(std::size_t bytes) {
+    return std::malloc(bytes);
+}
 }
 
 namespace platform::nav_detail {
