@@ -41,6 +41,10 @@ namespace {
 // write of the progress store, and every few seconds for the log and analytics (index.html).
 EM_JS(void, SaveDataFolder, (), { Module.skyhandSaveData(); });
 EM_JS(void, ShowFault, (const char* text), { Module.skyhandShowFault(UTF8ToString(text)); });
+// The error panel in the canvas is up with `text`, or gone (null): the page tells tests and tools.
+EM_JS(void, TellPanelFault, (const char* text),
+      { Module.skyhandPanelFault(text ? UTF8ToString(text) : null); });
+EM_JS(void, ShowQuit, (), { Module.skyhandQuit(); });
 EM_JS(void, PageReady, (), { Module.skyhandReady(); });
 
 constexpr double kStepSeconds = 1.0 / 60.0;
@@ -60,18 +64,51 @@ struct WebGame {
     double stepMilliseconds = 0;  // the last frame's game work, without drawing
     double drawMilliseconds = 0;  // the last frame's drawing calls (the browser draws after)
     app::web::WorkTotals work;    // game work since the page started
-    bool failed = false;
+    bool stopped = false;         // the page shows why: a fault the canvas cannot show, or Quit
     bool ready = false;
 };
 
 WebGame* game = nullptr;
 
-void Fail(const std::exception& e) {
-    game->failed = true;
+// What stops the game is told once on the console and in the log, and saved with the data folder.
+void Report(const std::exception& e) {
     std::cerr << "skyhand: " << e.what() << '\n';
     game->session->LogToFile(e.what());
     SaveDataFolder();
+}
+
+// A fault of the game's (a level that does not load, a win that could not be saved) goes on the
+// error panel, as on the desktop: Retry loads the level again from the stored progress.
+void Fail(const std::exception& e) {
+    Report(e);
+    game->web->errorPanel().Show(e.what());
+    TellPanelFault(e.what());
+}
+
+// A fault of the drawing itself cannot be shown in the canvas: the page shows it.
+void Stop(const std::exception& e) {
+    game->stopped = true;
+    Report(e);
     ShowFault(e.what());
+}
+
+// Runs one piece of the game's work; what it throws goes on the error panel.
+template <typename Work>
+void Attempt(const Work& work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        Fail(e);
+    }
+}
+
+// Quit, from the pause menu or the error panel: a page cannot close its tab, so the game stops,
+// saves and silences itself, and the page offers to play again.
+void Quit(WebGame& g) {
+    g.stopped = true;
+    g.session->world().Service<platform::Audio>().SetOutput(nullptr);
+    SaveDataFolder();
+    ShowQuit();
 }
 
 // With a pointer script, each level is played by it from the level's first frame.
@@ -89,29 +126,46 @@ void FollowScript(WebGame& g) {
 
 EM_BOOL Frame(double now, void*) {
     WebGame& g = *game;
-    if (g.failed)
-        return EM_TRUE;  // the page shows the fault; Retry reloads it
+    if (g.stopped)
+        return EM_FALSE;
+    platform::web::WebRunner& web = *g.web;
+    web.MarkModalWindows();  // keys and Back act between frames
+    if (web.QuitChosen()) {
+        Quit(g);
+        return EM_FALSE;
+    }
+    if (web.TakeRetry()) {
+        TellPanelFault(nullptr);
+        Attempt([&] { g.session->Start(); });
+    }
     const double elapsed = g.lastTime == 0 ? kStepSeconds : (now - g.lastTime) / 1000.0;
     g.lastTime = now;
-    g.owed = std::min(g.owed + elapsed / kStepSeconds * g.feedback->PlaySpeed(),
-                      static_cast<double>(kMaxStepsPerFrame));
-    try {
-        const double start = emscripten_get_now();
-        for (; g.owed >= 1; g.owed -= 1) {
+    // While a window is up the world stands still and owes nothing: it goes on where it stopped.
+    g.owed = web.Paused() ? 0
+                          : std::min(g.owed + elapsed / kStepSeconds * g.feedback->PlaySpeed(),
+                                     static_cast<double>(kMaxStepsPerFrame));
+    const double start = emscripten_get_now();
+    for (; g.owed >= 1 && !web.Paused(); g.owed -= 1) {
+        Attempt([&] {
             FollowScript(g);
             g.session->Step();
-        }
-        const double drawStart = emscripten_get_now();
-        g.stepMilliseconds = drawStart - start;
-        g.work.milliseconds += g.stepMilliseconds;
-        g.web->Render(g.session->world());
-        g.drawMilliseconds = emscripten_get_now() - drawStart;
-        if (!g.ready && g.web->FramesDrawn() > 0 && app::web::LevelRunning(g.session->world())) {
-            g.ready = true;
-            PageReady();
-        }
+        });
+    }
+    const double drawStart = emscripten_get_now();
+    g.stepMilliseconds = drawStart - start;
+    g.work.milliseconds += g.stepMilliseconds;
+    try {
+        web.Render(g.session->world());
     } catch (const std::exception& e) {
-        Fail(e);
+        Stop(e);
+        return EM_FALSE;
+    }
+    g.drawMilliseconds = emscripten_get_now() - drawStart;
+    // The loading cover goes once the canvas shows the game: a running level, or the error panel
+    // saying why none runs.
+    if (!g.ready && web.FramesDrawn() > 0 && (app::web::LevelRunning(g.session->world()) || web.Paused())) {
+        g.ready = true;
+        PageReady();
     }
     return EM_TRUE;
 }
@@ -147,6 +201,12 @@ EMSCRIPTEN_KEEPALIVE const char* skyhand_probe() {
     text = app::web::Probe(game->session->world(), *game->web, game->stepMilliseconds, game->drawMilliseconds,
                            game->work);
     return text.c_str();
+}
+
+// The phone's Back button (the page turns it into this call): as Escape, the pause menu.
+EMSCRIPTEN_KEEPALIVE void skyhand_back() {
+    if (game != nullptr && game->web)
+        game->web->Back();
 }
 
 // The colour drawn at a canvas point, as 0xRRGGBBAA.
@@ -187,19 +247,18 @@ int main(int argc, char** argv) {
             game->web->FixScreen(platform::gl::PixelSize{platform::ScreenSize::kHeadlessWidth,
                                                          platform::ScreenSize::kHeadlessHeight});
         }
-        game->session->Start();
     } catch (const platform::web::WebError& e) {
         ShowFault(e.what());
         return 1;
     } catch (const std::exception& e) {
-        if (game->session) {
-            Fail(e);
-        } else {
-            std::cerr << "skyhand: " << e.what() << '\n';
-            ShowFault(e.what());
-            return 1;
-        }
+        // Nothing to draw an error panel with yet.
+        std::cerr << "skyhand: " << e.what() << '\n';
+        if (game->session)
+            game->session->LogToFile(e.what());
+        ShowFault(e.what());
+        return 1;
     }
+    Attempt([] { game->session->Start(); });
     emscripten_request_animation_frame_loop(Frame, nullptr);
     return 0;
 }

@@ -25,7 +25,7 @@ bool LevelRunning(platform::World& world) {
     return root != nullptr && root->stateMachine != nullptr;
 }
 
-std::string Probe(platform::World& world, const platform::web::WebRunner& runner, double stepMilliseconds,
+std::string Probe(platform::World& world, platform::web::WebRunner& runner, double stepMilliseconds,
                   double drawMilliseconds, const WorkTotals& work) {
     nlohmann::json out;
     out["frame"] = world.clock().frameCount;
@@ -35,7 +35,9 @@ std::string Probe(platform::World& world, const platform::web::WebRunner& runner
     out["stepMs"] = stepMilliseconds;
     out["drawMs"] = drawMilliseconds;
     out["workMsTotal"] = work.milliseconds;
-    out["workMsTotal"] = work.milliseconds;
+    out["paused"] = runner.pauseMenu().IsOpen();
+    out["errorPanel"] =
+        runner.errorPanel().IsOpen() ? nlohmann::json(runner.errorPanel().message()) : nlohmann::json();
     const GameRoot* root = world.FindFirstObjectOfType<GameRoot>();
     out["state"] =
         root != nullptr && root->stateMachine ? static_cast<int>(root->stateMachine->currentState()) : 0;

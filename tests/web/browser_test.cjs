@@ -3,8 +3,10 @@
 // against the page served from the build tree. Checks, in order:
 //   1. the page loads and draws the first level (the heroes show where the game says they stand);
 //   2. a touch drag lifts a hero and drops it where the hand aimed;
-//   3. level 1 is won by its pointer script inside the page;
-//   4. after a reload the progress (the next level) is still there.
+//   3. the pause menu opens with Back and with Escape, stops the game, and a touch on its Resume
+//      button (Escape the second time) goes on;
+//   4. level 1 is won by its pointer script inside the page;
+//   5. after a reload the progress (the next level) is still there.
 // With --measure it also plays level 20 by its script and writes the page's figures (first draw,
 // frames a second, the game's work per frame) as JSON to the given file.
 //
@@ -86,6 +88,31 @@ async function frames(page, count) {
   await until(page, `${count} frames`, (p) => p.frame >= start + count, 30);
 }
 
+// Waits for `count` more pictures drawn (the game may stand still meanwhile).
+async function drawn(page, count) {
+  const start = (await probe(page)).framesDrawn;
+  await until(page, `${count} pictures drawn`, (p) => p.framesDrawn >= start + count, 30);
+}
+
+function brightness([r, g, b]) {
+  return r + g + b;
+}
+
+// The rows of the canvas's middle column in the colour of the menus' blue buttons, top to bottom,
+// as [first, last] runs.
+async function blueButtonRows(page) {
+  const runs = [];
+  for (let y = 0; y < 960; y += 2) {
+    const [r, g, b] = await pixel(page, 270, y);
+    const blue = b > 200 && g > 110 && g < 170 && r < 100;
+    if (blue && runs.length && runs[runs.length - 1][1] === y - 2)
+      runs[runs.length - 1][1] = y;
+    else if (blue)
+      runs.push([y, y]);
+  }
+  return runs.filter(([first, last]) => last - first >= 20);
+}
+
 async function checkFirstLevelDrawn(page) {
   const shown = await until(page, 'the heroes on the canvas', (p) => p.units.some((u) => !u.enemy && u.canvas), 20);
   const hero = shown.units.find((u) => !u.enemy && u.canvas);
@@ -127,6 +154,33 @@ async function checkTouchDrag(page, cdp) {
   assert(moved > 1, `${hero.name} was not carried anywhere (${moved.toFixed(2)} units)`);
 }
 
+async function checkPauseMenu(page, cdp) {
+  const ground = [[40, 940], [500, 940]];
+  const before = await Promise.all(ground.map(([x, y]) => pixel(page, x, y)));
+  await page.goBack();  // the phone's Back button
+  const paused = await until(page, 'the pause menu open after Back', (p) => p.paused, 10);
+  await drawn(page, 20);
+  const still = await probe(page);
+  assert.strictEqual(still.frame, paused.frame, 'the game went on behind the pause menu');
+  const dimmed = await Promise.all(ground.map(([x, y]) => pixel(page, x, y)));
+  dimmed.forEach((colour, i) => assert(brightness(colour) < 0.7 * brightness(before[i]),
+                                       `the game behind the menu is not dimmed: ${colour} was ${before[i]}`));
+  const buttons = await blueButtonRows(page);
+  assert(buttons.length >= 2, `no Resume and Sound buttons drawn in the menu: rows ${JSON.stringify(buttons)}`);
+  const resume = [270, (buttons[0][0] + buttons[0][1]) / 2];
+  await touch(cdp, 'touchStart', ...resume);
+  await drawn(page, 3);
+  await touch(cdp, 'touchEnd', ...resume);
+  await until(page, 'the pause menu closed by a touch on Resume', (p) => !p.paused, 10);
+  await frames(page, 10);
+
+  await page.keyboard.press('Escape');
+  await until(page, 'the pause menu open after Escape', (p) => p.paused, 10);
+  await page.keyboard.press('Escape');
+  await until(page, 'the pause menu closed by Escape', (p) => !p.paused, 10);
+  await frames(page, 10);
+}
+
 async function main() {
   const server = await serve({root, host: '127.0.0.1', port: 0});
   const base = `http://127.0.0.1:${server.address().port}/`;
@@ -151,6 +205,8 @@ async function main() {
     step('the first level is drawn: ground and heroes where the game puts them');
     await checkTouchDrag(page, cdp);
     step('a touch drag lifted a hero and put it down where the hand aimed');
+    await checkPauseMenu(page, cdp);
+    step('Back and Escape open the pause menu over a standing game; a touch on Resume goes on');
 
     await load(page, `${base}?script=Level_1`);
     const won = await until(page, 'level 1 won by its script', (p) => p.state === STATE.Win || p.state === STATE.Lose, 120);
@@ -197,7 +253,7 @@ async function main() {
     await browser.close();
     server.close();
   }
-  console.log('browser test: 4 passed, 0 failed');
+  console.log('browser test: 5 passed, 0 failed');
 }
 
 main().catch((error) => {

@@ -7,7 +7,6 @@ namespace {
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* user) {
     auto& pointer = *static_cast<WebPointer*>(user);
-    PointerFeed& feed = pointer.feed();
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& touch = event->touches[i];
         if (!touch.isChanged)
@@ -16,13 +15,13 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* user) {
             pointer.FromCanvas(static_cast<double>(touch.targetX), static_cast<double>(touch.targetY));
         switch (type) {
             case EMSCRIPTEN_EVENT_TOUCHSTART:
-                feed.FingerDown(touch.identifier, at);
+                pointer.Deliver(true, [&](PointerFeed& feed) { feed.FingerDown(touch.identifier, at); });
                 break;
             case EMSCRIPTEN_EVENT_TOUCHMOVE:
-                feed.FingerMove(touch.identifier, at);
+                pointer.Deliver(false, [&](PointerFeed& feed) { feed.FingerMove(touch.identifier, at); });
                 break;
             default:  // end and cancel: the finger is gone
-                feed.FingerUp(touch.identifier, at);
+                pointer.Deliver(false, [&](PointerFeed& feed) { feed.FingerUp(touch.identifier, at); });
                 break;
         }
     }
@@ -33,23 +32,22 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* user) {
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* user) {
     auto& pointer = *static_cast<WebPointer*>(user);
-    PointerFeed& feed = pointer.feed();
     // Pixel centres, as the desktop's window gives them.
     const Vector2 at = pointer.FromCanvas(static_cast<double>(event->targetX) + 0.5,
                                           static_cast<double>(event->targetY) + 0.5);
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
             if (event->button == 0)
-                feed.MouseDown(at);
+                pointer.Deliver(true, [&](PointerFeed& feed) { feed.MouseDown(at); });
             break;
         case EMSCRIPTEN_EVENT_MOUSEUP:
             if (event->button == 0) {
-                feed.MouseUp(at);
+                pointer.Deliver(false, [&](PointerFeed& feed) { feed.MouseUp(at); });
                 pointer.Gesture();
             }
             break;
         default:
-            feed.MouseMove(at);
+            pointer.Deliver(false, [&](PointerFeed& feed) { feed.MouseMove(at); });
             break;
     }
     return EM_TRUE;
@@ -57,8 +55,9 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* user) {
 
 }  // namespace
 
-WebPointer::WebPointer(const std::string& canvasSelector, std::shared_ptr<PointerFeed> feed)
-    : selector_(canvasSelector), feed_(std::move(feed)) {
+WebPointer::WebPointer(const std::string& canvasSelector, std::shared_ptr<PointerFeed> game,
+                       PointerFeed& interface)
+    : selector_(canvasSelector), game_(std::move(game)), interface_(interface) {
     const char* canvas = selector_.c_str();
     emscripten_set_touchstart_callback(canvas, this, EM_TRUE, OnTouch);
     emscripten_set_touchmove_callback(canvas, this, EM_TRUE, OnTouch);
@@ -82,7 +81,12 @@ WebPointer::~WebPointer() {
 }
 
 Vector2 WebPointer::FromCanvas(double x, double y) const {
-    return {static_cast<float>(x * scaleX_), static_cast<float>(feed_->ScreenHeight() - y * scaleY_)};
+    return {static_cast<float>(x * scaleX_), static_cast<float>(game_->ScreenHeight() - y * scaleY_)};
+}
+
+void WebPointer::Withhold(bool withheld) {
+    withheld_ = withheld;
+    game_->Withhold(withheld);
 }
 
 void WebPointer::Gesture() {

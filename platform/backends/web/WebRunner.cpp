@@ -1,18 +1,21 @@
 #include "platform/backends/web/WebRunner.h"
 
-#include <algorithm>
+#include <emscripten/html5.h>
 
-#include "platform/backends/gl/EffectMarkers.h"
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "platform/audio/Audio.h"
 #include "platform/backends/gl/EffectRenderer.h"
-#include "platform/backends/gl/FontAtlas.h"
+#include "platform/backends/gl/GameInterface.h"
 #include "platform/backends/gl/Gl.h"
 #include "platform/backends/gl/GlProgram.h"
 #include "platform/backends/gl/ParticleRenderer.h"
 #include "platform/backends/gl/ProceduralMotion.h"
 #include "platform/backends/gl/RenderView.h"
 #include "platform/backends/gl/SceneRenderer.h"
-#include "platform/backends/gl/UiBatch.h"
-#include "platform/backends/gl/UiRenderer.h"
 #include "platform/backends/gl/WindowScreen.h"
 #include "platform/backends/web/WebCanvas.h"
 #include "platform/backends/web/WebPointer.h"
@@ -32,26 +35,22 @@ constexpr int kSamples = 4;
 // The sky behind everything, the colour the desktop clears to.
 constexpr Color kClearColor{0.62f, 0.80f, 0.93f, 1};
 
-// The interface font, or the built-in one (with a warning) when the file cannot be had, as on the
-// desktop.
-std::unique_ptr<gl::FontAtlas> OpenFont(const std::string& file) {
-    try {
-        return std::make_unique<gl::FontAtlas>(file);
-    } catch (const std::exception& e) {
-        Log::Warning(std::string("web: ") + e.what() + "; using the built-in font");
-        return gl::FontAtlas::BuiltIn();
-    }
-}
-
 using gl::ApplyScreen;
 
 }  // namespace
 
 struct WebRunner::Impl {
     Impl(const std::string& selector, const std::string& fontFile)
-        : canvas(selector), pointer(selector, feed), font(OpenFont(fontFile)) {
+        : canvas(selector),
+          pointer(selector, feed, interfaceFeed),
+          // Baked for the phone's pixels, so its text is as sharp as the rest.
+          ui(gl::GameInterface::OpenFont(fontFile, static_cast<float>(emscripten_get_device_pixel_ratio()))) {
         Follow();
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
     }
+    ~Impl() { emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr); }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
 
     // The game's screen: the fixed one, else the canvas's CSS size.
     PixelSize Screen() const { return fixedScreen.value_or(canvas.Size()); }
@@ -61,24 +60,60 @@ struct WebRunner::Impl {
         const PixelSize screen = Screen();
         const PixelSize css = canvas.Size();
         feed->SetScreenSize(screen.width, screen.height);
+        interfaceFeed.SetScreenSize(screen.width, screen.height);
         pointer.SetScale(static_cast<float>(screen.width) / static_cast<float>(std::max(1, css.width)),
                          static_cast<float>(screen.height) / static_cast<float>(std::max(1, css.height)));
     }
 
+    static EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* event, void* user) {
+        // A held key repeats nothing, and the browser's own shortcuts (Ctrl+R reloads) stay its own.
+        if (event->repeat || event->ctrlKey || event->altKey || event->metaKey)
+            return EM_FALSE;
+        std::string key = event->key;
+        if (key.size() == 1)
+            key[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
+        return static_cast<Impl*>(user)->Key(key) ? EM_TRUE : EM_FALSE;
+    }
+
+    // A key the windows take (the desktop's window takes the same ones); false: the browser's.
+    bool Key(std::string_view key) {
+        if (ui.errorPanel().IsOpen()) {
+            // The panel's buttons from the keyboard too; the pause menu cannot open over it.
+            if (key == "Enter" || key == "r") {
+                ui.errorPanel().Close();
+                retry = true;
+            } else if (key == "q") {
+                quit = true;
+            }
+            return key == "Enter" || key == "r" || key == "q" || key == "Escape";
+        }
+        if (key == "Escape") {
+            ui.pauseMenu().Toggle();
+        } else if (key == "m" && world != nullptr) {
+            world->Service<Audio>().ToggleMuted();
+        } else {
+            return false;
+        }
+        return true;
+    }
+
     WebCanvas canvas;  // first made, last gone: every GL object below needs its context
-    std::shared_ptr<PointerFeed> feed = std::make_shared<PointerFeed>();
+    std::shared_ptr<PointerFeed> feed = std::make_shared<PointerFeed>();  // the game's
+    PointerFeed interfaceFeed;  // every press, for the windows over the game
     WebPointer pointer;
     gl::SceneRenderer scene;
     gl::ParticleRenderer particles;
     gl::EffectRenderer effects;
     gl::ProceduralMotion motion;
-    std::unique_ptr<gl::FontAtlas> font;
-    gl::UiBatch ui;
+    gl::GameInterface ui;           // the interface with the pause menu and the error panel
     gl::GlFramebuffer sceneTarget;  // multisampled, with depth
     gl::GlFramebuffer frame;        // the samples resolved: a multisampled target cannot be copied
                                     // straight into the canvas, whose format differs
     long long frames = 0;
     std::optional<PixelSize> fixedScreen;
+    World* world = nullptr;  // the attached one
+    bool retry = false;
+    bool quit = false;
 };
 
 WebRunner::WebRunner(const std::string& canvasSelector, const std::string& interfaceFont)
@@ -88,6 +123,7 @@ WebRunner::~WebRunner() = default;
 
 void WebRunner::Attach(World& world) {
     // The input service first: its frame hook reads the provider before ours feeds the buttons.
+    impl_->world = &world;
     PointerInput& input = world.Service<PointerInput>();
     input.SetProvider(std::make_unique<PointerFeedProvider>(impl_->feed));
     ApplyScreen(world, impl_->Screen());
@@ -145,17 +181,57 @@ void WebRunner::Render(World& world) {
     glBlitFramebuffer(0, 0, drawable.width, drawable.height, 0, 0, drawable.width, drawable.height,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, d.frame.id());
-    d.ui.Begin(Vector2(static_cast<float>(size.width), static_cast<float>(size.height)), drawable);
-    if (view)
-        gl::DrawEffectMarkers(world, *view, d.ui, *d.font);
-    gl::DrawInterface(world, view ? &*view : nullptr, d.ui, *d.font);
-    d.ui.Flush(d.font.get());
+    const Vector2 screen(static_cast<float>(size.width), static_cast<float>(size.height));
+    const gl::modal::ModalPointer modalPointer{d.interfaceFeed.TakeFrame(), !d.interfaceFeed.LastWasTouch()};
+    switch (d.ui.Draw(world, view ? &*view : nullptr, screen, drawable, modalPointer)) {
+        case gl::GameInterface::Choice::Retry:
+            d.retry = true;
+            break;
+        case gl::GameInterface::Choice::Quit:
+            d.quit = true;
+            break;
+        case gl::GameInterface::Choice::None:
+            break;
+    }
+    MarkModalWindows();  // a button may have closed one
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.id());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, drawable.width, drawable.height, 0, 0, drawable.width, drawable.height,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ++d.frames;
+}
+
+bool WebRunner::Paused() const {
+    return impl_->ui.Paused();
+}
+
+void WebRunner::MarkModalWindows() {
+    impl_->pointer.Withhold(Paused());
+    if (impl_->world != nullptr)
+        impl_->ui.MarkModalWindows(*impl_->world);
+}
+
+gl::PauseMenu& WebRunner::pauseMenu() {
+    return impl_->ui.pauseMenu();
+}
+
+gl::ErrorPanel& WebRunner::errorPanel() {
+    return impl_->ui.errorPanel();
+}
+
+void WebRunner::Back() {
+    impl_->Key("Escape");
+}
+
+bool WebRunner::TakeRetry() {
+    const bool retry = impl_->retry;
+    impl_->retry = false;
+    return retry;
+}
+
+bool WebRunner::QuitChosen() const {
+    return impl_->quit;
 }
 
 std::optional<Vector2> WebRunner::CanvasPoint(World& world, const Vector3& point) const {
