@@ -130,7 +130,7 @@ EM_BOOL Frame(double now, void*) {
         return EM_FALSE;
     platform::web::WebRunner& web = *g.web;
     web.MarkModalWindows();  // keys and Back act between frames
-    if (web.QuitChosen()) {
+    if (web.TakeQuit()) {
         Quit(g);
         return EM_FALSE;
     }

@@ -63,7 +63,6 @@ struct DesktopRunner::Impl {
     gl::GlFramebuffer sceneTarget;  // multisampled, with depth
     gl::GlFramebuffer frame;        // the finished frame, what screenshots read
     FramePacer pacer;
-    bool retry = false;
     std::shared_ptr<SdlPointerFeed> feed = std::make_shared<SdlPointerFeed>();  // the game's
     SdlPointerFeed interfaceFeed;  // every press, for the windows over the game
     World* world = nullptr;        // the attached one
@@ -162,12 +161,10 @@ bool DesktopRunner::PumpEvents() {
             if (d.ui.errorPanel().IsOpen()) {
                 // The panel's buttons from the keyboard too: Enter or R retries, Q quits.
                 const SDL_Keycode key = event.key.keysym.sym;
-                if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_r) {
-                    d.ui.errorPanel().Close();
-                    d.retry = true;
-                } else if (key == SDLK_q) {
+                if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_r)
+                    d.ui.ChooseRetry();
+                else if (key == SDLK_q)
                     ChooseQuit();
-                }
                 continue;
             }
             switch (event.key.keysym.sym) {
@@ -225,10 +222,7 @@ gl::ErrorPanel& DesktopRunner::errorPanel() {
 }
 
 bool DesktopRunner::TakeRetry() {
-    if (!impl_ || !impl_->retry)
-        return false;
-    impl_->retry = false;
-    return true;
+    return impl_ && impl_->ui.TakeRetry();
 }
 
 gl::PauseMenu& DesktopRunner::pauseMenu() {
@@ -280,16 +274,9 @@ void DesktopRunner::Render(World& world) {
     glBindFramebuffer(GL_FRAMEBUFFER, d.frame.id());
     const Vector2 display(static_cast<float>(windowSize.width), static_cast<float>(windowSize.height));
     const gl::modal::ModalPointer modalPointer{d.interfaceFeed.TakeFrame(), !d.interfaceFeed.LastWasTouch()};
-    switch (d.ui.Draw(world, view ? &*view : nullptr, display, drawable, modalPointer)) {
-        case gl::GameInterface::Choice::Retry:
-            d.retry = true;
-            break;
-        case gl::GameInterface::Choice::Quit:
-            ChooseQuit();
-            break;
-        case gl::GameInterface::Choice::None:
-            break;
-    }
+    d.ui.Draw(world, view ? &*view : nullptr, display, drawable, modalPointer);
+    if (d.ui.TakeQuit())
+        ChooseQuit();
     // The debug overlay over the game's interface, the hand over everything.
     d.imgui.NewFrame();
     d.overlay.DrawInterface(view ? &*view : nullptr, d.imgui, d.pacer.LastFrameSeconds(), world);

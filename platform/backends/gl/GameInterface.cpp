@@ -29,30 +29,45 @@ std::unique_ptr<FontAtlas> GameInterface::OpenFont(const std::filesystem::path& 
     }
 }
 
-GameInterface::Choice GameInterface::Draw(World& world, const RenderView* view, Vector2 window,
-                                          PixelSize framebuffer, const modal::ModalPointer& pointer) {
+void GameInterface::Draw(World& world, const RenderView* view, Vector2 window, PixelSize framebuffer,
+                         const modal::ModalPointer& pointer) {
     batch_.Begin(window, framebuffer);
     if (view != nullptr)
         DrawEffectMarkers(world, *view, batch_, *font_);
     DrawInterface(world, view, batch_, *font_);
-    Choice choice = Choice::None;
     if (error_.IsOpen()) {
         // Over everything, the pause menu included: nothing else can go on.
         switch (error_.Draw(batch_, *font_, pointer)) {
             case ErrorPanel::Choice::Retry:
-                choice = Choice::Retry;
+                retry_ = true;
                 break;
             case ErrorPanel::Choice::Quit:
-                choice = Choice::Quit;
+                quit_ = true;
                 break;
             case ErrorPanel::Choice::None:
                 break;
         }
     } else if (pause_.Draw(batch_, *font_, pointer, &world.Service<Audio>()) == PauseMenu::Choice::Quit) {
-        choice = Choice::Quit;
+        quit_ = true;
     }
     batch_.Flush(font_.get());
-    return choice;
+}
+
+bool GameInterface::TakeRetry() {
+    const bool retry = retry_;
+    retry_ = false;
+    return retry;
+}
+
+bool GameInterface::TakeQuit() {
+    const bool quit = quit_;
+    quit_ = false;
+    return quit;
+}
+
+void GameInterface::ChooseRetry() {
+    error_.Close();
+    retry_ = true;
 }
 
 void GameInterface::DrawHand(const PointerState& pointer) {

@@ -79,12 +79,10 @@ struct WebRunner::Impl {
     bool Key(std::string_view key) {
         if (ui.errorPanel().IsOpen()) {
             // The panel's buttons from the keyboard too; the pause menu cannot open over it.
-            if (key == "Enter" || key == "r") {
-                ui.errorPanel().Close();
-                retry = true;
-            } else if (key == "q") {
-                quit = true;
-            }
+            if (key == "Enter" || key == "r")
+                ui.ChooseRetry();
+            else if (key == "q")
+                ui.ChooseQuit();
             return key == "Enter" || key == "r" || key == "q" || key == "Escape";
         }
         if (key == "Escape") {
@@ -112,8 +110,6 @@ struct WebRunner::Impl {
     long long frames = 0;
     std::optional<PixelSize> fixedScreen;
     World* world = nullptr;  // the attached one
-    bool retry = false;
-    bool quit = false;
 };
 
 WebRunner::WebRunner(const std::string& canvasSelector, const std::string& interfaceFont)
@@ -183,16 +179,7 @@ void WebRunner::Render(World& world) {
     glBindFramebuffer(GL_FRAMEBUFFER, d.frame.id());
     const Vector2 screen(static_cast<float>(size.width), static_cast<float>(size.height));
     const gl::modal::ModalPointer modalPointer{d.interfaceFeed.TakeFrame(), !d.interfaceFeed.LastWasTouch()};
-    switch (d.ui.Draw(world, view ? &*view : nullptr, screen, drawable, modalPointer)) {
-        case gl::GameInterface::Choice::Retry:
-            d.retry = true;
-            break;
-        case gl::GameInterface::Choice::Quit:
-            d.quit = true;
-            break;
-        case gl::GameInterface::Choice::None:
-            break;
-    }
+    d.ui.Draw(world, view ? &*view : nullptr, screen, drawable, modalPointer);
     MarkModalWindows();  // a button may have closed one
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frame.id());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -225,13 +212,11 @@ void WebRunner::Back() {
 }
 
 bool WebRunner::TakeRetry() {
-    const bool retry = impl_->retry;
-    impl_->retry = false;
-    return retry;
+    return impl_->ui.TakeRetry();
 }
 
-bool WebRunner::QuitChosen() const {
-    return impl_->quit;
+bool WebRunner::TakeQuit() {
+    return impl_->ui.TakeQuit();
 }
 
 std::optional<Vector2> WebRunner::CanvasPoint(World& world, const Vector3& point) const {

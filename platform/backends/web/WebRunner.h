@@ -67,8 +67,8 @@ public:
     void Back();
     // The error panel's Retry was chosen since the last call: the caller starts the game again.
     bool TakeRetry();
-    // Quit was chosen, on the pause menu or the error panel.
-    bool QuitChosen() const;
+    // Quit was chosen since the last call, on the pause menu or the error panel.
+    bool TakeQuit();
     long long FramesDrawn() const;
 
     // Where a world point shows on the canvas, in CSS pixels from its top-left corner; none when
