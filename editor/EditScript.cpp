@@ -1,13 +1,16 @@
 #include "editor/EditScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "editor/LevelChecks.h"
 #include "editor/LevelEditor.h"
+#include "editor/Selection.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/json/AssetError.h"
 
@@ -15,13 +18,20 @@ namespace editor {
 
 namespace {
 
-// What each command takes after its name; "step" takes a word of its own first.
+// What each command takes after its name; "step" takes a word of its own first, and so does
+// "select" for "box" and "none". A last argument "ID..." is one or more words, "[ID...]" none or
+// more.
 const std::map<std::string, std::vector<std::string>>& Forms() {
     static const std::map<std::string, std::vector<std::string>> forms = {
         {"place", {"TEMPLATE", "X", "Z"}},
         {"move", {"ID", "X", "Z"}},
         {"turn", {"ID", "DEGREES"}},
-        {"delete", {"ID"}},
+        {"delete", {"[ID...]"}},
+        {"select", {"ID..."}},
+        {"select box", {"X1", "Z1", "X2", "Z2"}},
+        {"select none", {}},
+        {"shift", {"DX", "DZ"}},
+        {"rotate", {"DEGREES"}},
         {"set", {"ID", "COMPONENT.FIELD", "VALUE"}},
         {"assign", {"ID", "STEP"}},
         {"location", {"LOCATION"}},
@@ -37,8 +47,9 @@ const std::map<std::string, std::vector<std::string>>& Forms() {
 }
 
 bool IsNumberArgument(const std::string& name) {
-    return name == "X" || name == "Z" || name == "DEGREES" || name == "VALUE" || name == "STEP" ||
-           name == "PLACE";
+    static const std::set<std::string> numbers = {"X",  "Z",  "DEGREES", "VALUE", "STEP", "PLACE",
+                                                  "X1", "Z1", "X2",      "Z2",    "DX",   "DZ"};
+    return numbers.contains(name);
 }
 
 std::string Usage() {
@@ -62,7 +73,16 @@ std::string At(const std::string& file, int line, int column) {
 }
 
 std::string CommandName(const ScriptCommand& c) {
-    return c.words[0] == "step" && c.words.size() > 1 ? "step " + c.words[1] : c.words[0];
+    if (c.words.size() < 2)
+        return c.words[0];
+    if (c.words[0] == "step" || (c.words[0] == "select" && (c.words[1] == "box" || c.words[1] == "none")))
+        return c.words[0] + " " + c.words[1];
+    return c.words[0];
+}
+
+// Where a command's arguments start: after its one or two words.
+std::size_t FirstArgument(const std::string& name) {
+    return name.find(' ') == std::string::npos ? 1 : 2;
 }
 
 std::string Place(const platform::Vector3& p) {
@@ -104,18 +124,23 @@ std::vector<ScriptCommand> ParseEditScript(const std::string& text, const std::s
             throw EditScriptError(At(file, number, column) + "unknown command '" + name +
                                   "' (commands: " + Usage() + ")");
         }
-        const std::size_t first = name.starts_with("step ") ? 2 : 1;
+        const std::size_t first = FirstArgument(name);
         const std::vector<std::string>& args = form->second;
         std::string usage = name;
         for (const std::string& arg : args)
             usage += " " + arg;
-        if (c.words.size() - first != args.size()) {
+        const std::size_t given = c.words.size() - first;
+        const bool many = !args.empty() && args.back().find("...") != std::string::npos;
+        if (many && args.back() == "ID..." && given == 0)
+            throw EditScriptError(At(file, number, c.columns.back()) + name +
+                                  " takes one or more units: " + usage);
+        if (!many && given != args.size()) {
             const std::size_t at = std::min(c.words.size() - 1, first + args.size());
             throw EditScriptError(At(file, number, c.columns[at]) + name + " takes " +
                                   std::to_string(args.size()) + " argument" + (args.size() == 1 ? "" : "s") +
                                   ": " + usage);
         }
-        for (std::size_t a = 0; a < args.size(); ++a) {
+        for (std::size_t a = 0; a < args.size() && !many; ++a) {
             if (IsNumberArgument(args[a]) && !ParseNumber(c.words[first + a]))
                 throw EditScriptError(At(file, number, c.columns[first + a]) + args[a] +
                                       ": expected a number, not '" + c.words[first + a] + "'");
@@ -131,9 +156,18 @@ std::vector<ScriptCommand> ParseEditScript(const std::string& text, const std::s
 
 namespace {
 
-void RunOne(LevelEditor& level, const ScriptCommand& c, std::ostream& out) {
+// The units a command on the selection works on; an error when none is selected.
+std::vector<std::string> Selected(const Selection& selection) {
+    if (selection.empty())
+        throw EditError("no unit is selected (select ID..., or select box X1 Z1 X2 Z2)");
+    return selection.ids();
+}
+
+void RunOne(LevelEditor& level, Selection& selection, const ScriptCommand& c, std::ostream& out) {
     const std::string name = CommandName(c);
-    const std::size_t first = name.starts_with("step ") ? 2 : 1;
+    const std::size_t first = FirstArgument(name);
+    const std::vector<std::string> listed(c.words.begin() + static_cast<std::ptrdiff_t>(first),
+                                          c.words.end());
     const auto word = [&](std::size_t a) { return c.words[first + a]; };
     const auto number = [&](std::size_t a) { return *ParseNumber(c.words[first + a]); };
     const auto whole = [&](std::size_t a) {
@@ -159,8 +193,45 @@ void RunOne(LevelEditor& level, const ScriptCommand& c, std::ostream& out) {
         level.Turn(word(0), static_cast<float>(number(1)));
         out << "turned " << word(0) << "\n";
     } else if (name == "delete") {
-        level.Delete(word(0));
-        out << "deleted " << word(0) << "\n";
+        const std::vector<std::string> ids = listed.empty() ? Selected(selection) : listed;
+        level.DeleteUnits(ids);
+        out << "deleted";
+        for (const std::string& id : ids)
+            out << " " << id;
+        out << "\n";
+    } else if (name == "select" || name == "select box" || name == "select none") {
+        if (name == "select") {
+            const std::vector<UnitView> units = level.Units();
+            for (std::size_t a = 0; a < listed.size(); ++a) {
+                if (std::none_of(units.begin(), units.end(),
+                                 [&](const UnitView& u) { return u.id == listed[a]; }))
+                    throw EditError("no unit '" + listed[a] + "' in the level", static_cast<int>(a));
+            }
+            selection.Set(listed);
+        } else if (name == "select box") {
+            selection.Set(UnitsInBox(level, static_cast<float>(number(0)), static_cast<float>(number(1)),
+                                     static_cast<float>(number(2)), static_cast<float>(number(3))));
+        } else {
+            selection.Clear();
+        }
+        out << "selected";
+        for (const std::string& id : selection.ids())
+            out << " " << id;
+        out << (selection.empty() ? " nothing\n" : "\n");
+    } else if (name == "shift") {
+        const std::vector<std::string> ids = Selected(selection);
+        level.MoveUnits(ids, static_cast<float>(number(0)), static_cast<float>(number(1)));
+        for (const std::string& id : ids) {
+            out << "shifted ";
+            report(id);
+        }
+    } else if (name == "rotate") {
+        const std::vector<std::string> ids = Selected(selection);
+        level.TurnUnits(ids, static_cast<float>(number(0)));
+        for (const std::string& id : ids) {
+            out << "rotated ";
+            report(id);
+        }
     } else if (name == "set") {
         const std::string path = word(1);
         const std::size_t dot = path.find('.');
@@ -217,11 +288,13 @@ int RunEditScript(LevelEditor& level, const std::filesystem::path& file, std::os
         err << e.what() << "\n";
         return 1;
     }
+    Selection selection;
     for (const ScriptCommand& c : commands) {
         try {
-            RunOne(level, c, out);
+            RunOne(level, selection, c, out);
+            selection.Prune(level);
         } catch (const EditError& e) {
-            const std::size_t first = CommandName(c).starts_with("step ") ? 2 : 1;
+            const std::size_t first = FirstArgument(CommandName(c));
             const std::size_t at = e.argument() < 0 ? 0 : first + static_cast<std::size_t>(e.argument());
             err << At(label, c.line, c.columns[std::min(at, c.columns.size() - 1)]) << e.what() << "\n";
             return 1;

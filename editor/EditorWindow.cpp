@@ -1,6 +1,7 @@
 #include "editor/EditorWindow.h"
 
 #include <SDL2/SDL_scancode.h>
+#include <SDL2/SDL_timer.h>
 #include <imgui.h>
 
 #include <cmath>
@@ -12,7 +13,11 @@
 
 #include "editor/LevelChecks.h"
 #include "editor/LevelEditor.h"
+#include "editor/Selection.h"
 #include "editor/StartView.h"
+#include "editor/StepDrawing.h"
+#include "editor/StepPreview.h"
+#include "editor/UnitLooks.h"
 #include "editor/WindowTrial.h"
 #include "editor/WorldGround.h"
 #include "platform/backends/desktop/DebugDraw.h"
@@ -36,6 +41,7 @@ constexpr const char* kPalette[] = {"HeroSword",  "HeroArcher",  "HostageSword",
                                     "EnemySword", "EnemyArcher", "Bomber"};
 constexpr float kUnitRadius = 0.45f;
 constexpr float kPickRadius = 0.7f;
+constexpr float kDragDistance = 0.3f;  // a press and release closer than this is a click
 
 Color ColourOf(const std::string& templateName) {
     if (templateName.starts_with("Hostage"))
@@ -47,12 +53,18 @@ Color ColourOf(const std::string& templateName) {
 
 struct WindowState {
     int palette = 0;
-    std::string selected;
-    bool dragging = false;
+    Selection selection;
+    bool dragging = false;  // the pointer went down on the field and is not up yet
+    Vector3 pressedAt{0};   // where it went down
+    std::string grabbed;    // the unit it went down on, if any
+    bool adding = false;    // shift was held: picks add to the selection
     int viewStep = 0;
     std::string message;
     std::vector<UnitFault> faults;
     std::unique_ptr<LevelChecks> checks;
+    std::unique_ptr<UnitLooks> looks;
+    std::vector<MarchPreview> marches;
+    std::string marchedFor;  // the level's text the marches were worked out for
     bool dirty = false;
     std::unique_ptr<WindowTrial> trial;  // the game playing the edited level in this window
     std::string lastTrial;               // how the last try ended
@@ -140,35 +152,64 @@ void Try(WindowState& state, LevelEditor& level, Change change) {
     } catch (const std::exception& e) {
         state.message = e.what();
     }
+    state.selection.Prune(level);
     state.faults = state.checks->Check(level);
+}
+
+const UnitView* FindUnit(const std::vector<UnitView>& units, const std::string& id) {
+    for (const UnitView& unit : units) {
+        if (unit.id == id)
+            return &unit;
+    }
+    return nullptr;
 }
 
 // Called inside the interface's frame, after the panels: whether the pointer is over a panel is
 // known for this very frame (a click made as the mouse arrives over a button is the button's).
+// A click on free ground places the palette's unit; on a unit, picks it (shift: adds it or takes
+// it away); a drag from a unit moves the selection with it, a drag from free ground picks every
+// unit in the box it spans (shift: adds them).
 void HandlePointer(WindowState& state, LevelEditor& level) {
-    if (ImGui::IsWindowHovered(ImGuiHoveredFlags_AnyWindow) || ImGui::IsAnyItemActive())
+    if (!state.dragging && (ImGui::IsWindowHovered(ImGuiHoveredFlags_AnyWindow) || ImGui::IsAnyItemActive()))
         return;
     const std::optional<Vector3> point = GroundUnderPointer();
     if (platform::Input::GetPointerDown() && point) {
-        const std::string near = UnitNear(level, *point);
-        if (!near.empty()) {
-            state.selected = near;
-            state.dragging = true;
-        } else {
-            Try(state, level,
-                [&] { state.selected = level.Place(kPalette[state.palette], point->x, point->z); });
+        state.dragging = true;
+        state.pressedAt = *point;
+        state.adding = ImGui::GetIO().KeyShift;
+        state.grabbed = UnitNear(level, *point);
+        if (!state.grabbed.empty()) {
+            if (state.adding)
+                state.selection.Toggle(state.grabbed);
+            else if (!state.selection.Contains(state.grabbed))
+                state.selection.Set({state.grabbed});
         }
     }
-    if (platform::Input::GetPointerUp() && state.dragging) {
-        state.dragging = false;
-        if (point) {
-            for (const UnitView& unit : level.Units()) {
-                const bool moved = unit.id == state.selected &&
-                                   std::hypot(unit.position.x - point->x, unit.position.z - point->z) > 0.05f;
-                if (moved)
-                    Try(state, level, [&] { level.Move(state.selected, point->x, point->z); });
-            }
-        }
+    if (!platform::Input::GetPointerUp() || !state.dragging)
+        return;
+    state.dragging = false;
+    if (!point)
+        return;
+    const bool dragged =
+        std::hypot(point->x - state.pressedAt.x, point->z - state.pressedAt.z) > kDragDistance;
+    if (!state.grabbed.empty()) {
+        const std::vector<UnitView> units = level.Units();
+        const UnitView* grabbed = FindUnit(units, state.grabbed);
+        if (dragged && grabbed != nullptr && state.selection.Contains(state.grabbed) && !state.adding)
+            Try(state, level, [&] {
+                level.MoveUnits(state.selection.ids(), point->x - grabbed->position.x,
+                                point->z - grabbed->position.z);
+            });
+    } else if (dragged) {
+        const std::vector<std::string> boxed =
+            UnitsInBox(level, state.pressedAt.x, state.pressedAt.z, point->x, point->z);
+        if (state.adding)
+            state.selection.Add(boxed);
+        else
+            state.selection.Set(boxed);
+    } else if (!state.adding) {
+        Try(state, level,
+            [&] { state.selection.Set({level.Place(kPalette[state.palette], point->x, point->z)}); });
     }
 }
 
@@ -179,9 +220,17 @@ void HandleKeys(WindowState& state, LevelEditor& level, platform::desktop::Deskt
     const ImGuiIO& io = ImGui::GetIO();
     if (io.WantCaptureKeyboard)
         return;
-    if (ImGui::IsKeyPressed(SDL_SCANCODE_DELETE) && !state.selected.empty()) {
-        Try(state, level, [&] { level.Delete(state.selected); });
-        state.selected.clear();
+    if (ImGui::IsKeyPressed(SDL_SCANCODE_DELETE) && !state.selection.empty())
+        Try(state, level, [&] { level.DeleteUnits(state.selection.ids()); });
+    if (ImGui::IsKeyPressed(SDL_SCANCODE_R, false) && !state.selection.empty())
+        Try(state, level, [&] { level.TurnUnits(state.selection.ids(), io.KeyShift ? -45.0f : 45.0f); });
+    if (ImGui::IsKeyPressed(SDL_SCANCODE_ESCAPE, false))
+        state.selection.Clear();
+    if (io.KeyCtrl && ImGui::IsKeyPressed(SDL_SCANCODE_A, false)) {
+        std::vector<std::string> all;
+        for (const UnitView& unit : level.Units())
+            all.push_back(unit.id);
+        state.selection.Set(all);
     }
     if (io.KeyCtrl && ImGui::IsKeyPressed(SDL_SCANCODE_Z))
         Try(state, level, [&] { level.Undo(); });
@@ -223,25 +272,28 @@ void DrawPanels(WindowState& state, LevelEditor& level, platform::desktop::Deskt
     ImGui::SameLine();
     if (ImGui::Button("Remove step"))
         Try(state, level, [&] { level.RemoveStep(state.viewStep + 1); });
-    if (!state.selected.empty()) {
+    if (!state.selection.empty()) {
         ImGui::Separator();
-        ImGui::TextUnformatted(state.selected.c_str());
-        for (int k = 0; k < level.StepCount(); ++k) {
-            if (k > 0)
-                ImGui::SameLine();
-            if (ImGui::SmallButton(("to step " + std::to_string(k + 1)).c_str()))
-                Try(state, level, [&] { level.Assign(state.selected, k + 1); });
-        }
-        if (ImGui::Button("Turn 90"))
-            for (const UnitView& unit : level.Units()) {
-                if (unit.id == state.selected)
-                    Try(state, level, [&] { level.Turn(unit.id, unit.turn + 90); });
+        const std::vector<std::string>& ids = state.selection.ids();
+        if (ids.size() == 1) {
+            ImGui::TextUnformatted(ids[0].c_str());
+            for (int k = 0; k < level.StepCount(); ++k) {
+                if (k > 0)
+                    ImGui::SameLine();
+                if (ImGui::SmallButton(("to step " + std::to_string(k + 1)).c_str()))
+                    Try(state, level, [&] { level.Assign(ids[0], k + 1); });
             }
-        ImGui::SameLine();
-        if (ImGui::Button("Delete")) {
-            Try(state, level, [&] { level.Delete(state.selected); });
-            state.selected.clear();
+        } else {
+            ImGui::Text("%d units selected", static_cast<int>(ids.size()));
         }
+        if (ImGui::Button("Turn -45 (Shift+R)"))
+            Try(state, level, [&] { level.TurnUnits(state.selection.ids(), -45); });
+        ImGui::SameLine();
+        if (ImGui::Button("Turn 45 (R)"))
+            Try(state, level, [&] { level.TurnUnits(state.selection.ids(), 45); });
+        ImGui::SameLine();
+        if (ImGui::Button("Delete"))
+            Try(state, level, [&] { level.DeleteUnits(state.selection.ids()); });
     }
     ImGui::Separator();
     if (ImGui::Button("Undo"))
@@ -276,43 +328,44 @@ void DrawPanels(WindowState& state, LevelEditor& level, platform::desktop::Deskt
 void DrawLevel(platform::desktop::DebugDraw& draw, WindowState& state, LevelEditor& level) {
     if (state.trial)
         return;  // the game has the window
+    DrawSteps(draw, level, *state.checks, state.marches, state.viewStep,
+              static_cast<float>(SDL_GetTicks()) / 1000);
     std::map<std::string, std::string> faults;
     for (const UnitFault& fault : state.faults)
         faults[fault.id] += (faults[fault.id].empty() ? "" : "; ") + fault.message;
     const std::optional<Vector3> pointer = GroundUnderPointer();
     const std::string hovered = pointer ? UnitNear(level, *pointer) : std::string();
+    // Each unit stands on a ring of its side's colour (its look is drawn by the game's renderer).
     for (const UnitView& unit : level.Units()) {
         const bool atFault = faults.contains(unit.id);
         draw.Circle(unit.position, kUnitRadius, ColourOf(unit.templateName));
         if (atFault)
             draw.Circle(unit.position, kUnitRadius + 0.2f, {1, 0.1f, 0.1f, 1});
-        if (unit.id == state.selected)
+        if (state.selection.Contains(unit.id))
             draw.Circle(unit.position, kUnitRadius + 0.35f, {1, 0.9f, 0.2f, 1});
         if (unit.id == hovered)
-            draw.Text(unit.position + Vector3(0, 1.6f, 0),
+            draw.Text(unit.position + Vector3(0, 2.4f, 0),
                       atFault ? unit.id + ": " + faults[unit.id] : unit.id,
                       atFault ? Color{1, 0.5f, 0.4f, 1} : Color{1, 1, 1, 1});
     }
-    // Each step's front edge, its landing row, and the view's limit for units (a quarter unit
-    // inside the screen's edges) across the step.
-    const Json& steps = level.entry().at("stepData");
-    for (std::size_t k = 0; k < steps.size(); ++k) {
-        const float z = steps[k].at("z").get<float>();
-        draw.Line({-8, 0, z}, {8, 0, z}, {1, 1, 1, 0.8f});
-        const Json& landing = steps[k].at("LandingPosition");
-        const Json& half = steps[k].at("LandingHalfSize");
-        const Vector3 c(landing[0].get<float>(), 0, landing[2].get<float>());
-        const float hx = half[0].get<float>(), hz = half[2].get<float>();
-        const Color row{0.4f, 1, 0.5f, 1};
-        draw.Line(c + Vector3(-hx, 0, -hz), c + Vector3(hx, 0, -hz), row);
-        draw.Line(c + Vector3(hx, 0, -hz), c + Vector3(hx, 0, hz), row);
-        draw.Line(c + Vector3(hx, 0, hz), c + Vector3(-hx, 0, hz), row);
-        draw.Line(c + Vector3(-hx, 0, hz), c + Vector3(-hx, 0, -hz), row);
-        const float front = z - 0.5f, back = z - LevelEditor::kStepDepth + 0.5f;
-        const float a = state.checks->ShownHalfWidth(level, static_cast<int>(k), front);
-        const float b = state.checks->ShownHalfWidth(level, static_cast<int>(k), back);
-        for (const float side : {-1.0f, 1.0f})
-            draw.Line({side * a, 0, front}, {side * b, 0, back}, {1, 0.9f, 0.2f, 0.8f});
+    // The box being dragged out over free ground.
+    if (state.dragging && state.grabbed.empty() && pointer) {
+        const Vector3 a = state.pressedAt, b = *pointer;
+        const Color box{1, 0.9f, 0.2f, 1};
+        draw.Line({a.x, 0.05f, a.z}, {b.x, 0.05f, a.z}, box);
+        draw.Line({b.x, 0.05f, a.z}, {b.x, 0.05f, b.z}, box);
+        draw.Line({b.x, 0.05f, b.z}, {a.x, 0.05f, b.z}, box);
+        draw.Line({a.x, 0.05f, b.z}, {a.x, 0.05f, a.z}, box);
+    }
+}
+
+// After a change: the units' looks and the march preview follow the level.
+void FollowLevel(WindowState& state, LevelEditor& level, platform::World& world) {
+    state.looks->Update(level);
+    const std::string text = level.SceneFileText() + level.entry().dump();
+    if (text != state.marchedFor) {
+        state.marchedFor = text;
+        state.marches = PreviewMarches(level, world);
     }
 }
 
@@ -345,6 +398,7 @@ int RunEditorWindow(LevelEditor& level, const EditorWindowOptions& options, std:
 
     WindowState state;
     state.checks = std::make_unique<LevelChecks>(level.assetsDir());
+    state.looks = std::make_unique<UnitLooks>(world, ground->loader());
     state.faults = state.checks->Check(level);
     desktop.overlay().showNavMesh = false;
     desktop.overlay().AddDrawer([&](platform::desktop::DebugDraw& draw) { DrawLevel(draw, state, level); });
@@ -373,6 +427,7 @@ int RunEditorWindow(LevelEditor& level, const EditorWindowOptions& options, std:
         const Json& step = level.entry().at("stepData").at(static_cast<std::size_t>(state.viewStep));
         cameraObject.transform().SetPosition({0, step.value("cameraZ", 16.0f), step.at("z").get<float>()});
         desktop.overlay().SetVisible(true);
+        FollowLevel(state, level, world);
         world.Step();
         desktop.Render(world);
     }

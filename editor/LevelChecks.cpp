@@ -43,7 +43,7 @@ std::vector<UnitFault> LevelChecks::Check(LevelEditor& level) {
     return faults;
 }
 
-float LevelChecks::ShownHalfWidth(LevelEditor& level, int step, float z) const {
+float LevelChecks::ShownHalfWidth(const LevelEditor& level, int step, float z) const {
     const Json& record = level.entry().at("stepData").at(static_cast<std::size_t>(step));
     const float front = record.at("z").get<float>();
     const float height = record.value("cameraZ", 16.0f);

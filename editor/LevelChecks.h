@@ -32,7 +32,7 @@ public:
     std::vector<UnitFault> Check(LevelEditor& level);
     // How far out from the middle of the field a unit at depth z, on the floor, stands and still
     // shows in the view its step starts with (0-based step).
-    float ShownHalfWidth(LevelEditor& level, int step, float z) const;
+    float ShownHalfWidth(const LevelEditor& level, int step, float z) const;
 
 private:
     std::filesystem::path assetsDir_;

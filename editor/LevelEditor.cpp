@@ -299,34 +299,86 @@ std::string LevelEditor::Place(const std::string& templateName, float x, float z
     return id;
 }
 
+void LevelEditor::PutUnit(State& s, const std::string& id, float x, float z, int xArgument, int zArgument) {
+    const int step = StepHolding(s.entry, z);
+    if (step < 0)
+        throw EditError("z " + std::to_string(z) + " lies in no step of the level", zArgument);
+    if (step != StepOfUnit(s.scene, id))
+        Groups(s.scene).at(static_cast<std::size_t>(step))["children"].push_back(TakeUnit(s.scene, id));
+    PutOnGround(UnitById(s, id, 0), x, z, xArgument);
+}
+
 void LevelEditor::Move(const std::string& id, float x, float z) {
     Apply([&](State& s) {
         UnitById(s, id, 0);
-        const int step = StepHolding(s.entry, z);
-        if (step < 0)
-            throw EditError("z " + std::to_string(z) + " lies in no step of the level", 2);
-        if (step != StepOfUnit(s.scene, id))
-            Groups(s.scene).at(static_cast<std::size_t>(step))["children"].push_back(TakeUnit(s.scene, id));
-        PutOnGround(UnitById(s, id, 0), x, z, 1);
+        PutUnit(s, id, x, z, 1, 2);
     });
 }
 
+namespace {
+
+double Facing(const Json& unit) {
+    const auto rotation = unit.find("rotationEuler");
+    return rotation != unit.end() && rotation->size() == 3 ? (*rotation)[1].get<double>() : 0;
+}
+
+void TurnTo(Json& unit, double degrees) {
+    double turn = std::fmod(degrees, 360.0);
+    if (turn < 0)
+        turn += 360;
+    Json rotation = unit.value("rotationEuler", Json::array({0, 0, 0}));
+    rotation[1] = WholeOrNot(std::round(turn * 100) / 100);
+    unit["rotationEuler"] = rotation;
+}
+
+platform::Vector3 FlatPlace(const Json& unit) {
+    const Json& p = unit.at("position");
+    return {p[0].get<float>(), 0, p[2].get<float>()};
+}
+
+}  // namespace
+
 void LevelEditor::Turn(const std::string& id, float degrees) {
-    Apply([&](State& s) {
-        Json& unit = UnitById(s, id, 0);
-        double turn = std::fmod(static_cast<double>(degrees), 360.0);
-        if (turn < 0)
-            turn += 360;
-        Json rotation = unit.value("rotationEuler", Json::array({0, 0, 0}));
-        rotation[1] = WholeOrNot(std::round(turn * 100) / 100);
-        unit["rotationEuler"] = rotation;
-    });
+    Apply([&](State& s) { TurnTo(UnitById(s, id, 0), degrees); });
 }
 
 void LevelEditor::Delete(const std::string& id) {
+    DeleteUnits({id});
+}
+
+void LevelEditor::MoveUnits(const std::vector<std::string>& ids, float dx, float dz) {
     Apply([&](State& s) {
-        UnitById(s, id, 0);
-        TakeUnit(s.scene, id);
+        for (const std::string& id : ids) {
+            const platform::Vector3 from = FlatPlace(UnitById(s, id, -1));
+            PutUnit(s, id, from.x + dx, from.z + dz, 0, 1);
+        }
+    });
+}
+
+void LevelEditor::TurnUnits(const std::vector<std::string>& ids, float degrees) {
+    Apply([&](State& s) {
+        platform::Vector3 middle(0);
+        for (const std::string& id : ids)
+            middle += FlatPlace(UnitById(s, id, -1)) / static_cast<float>(ids.size());
+        // The engine's own turn about the vertical, so places turn the way facings do.
+        const platform::Quaternion turn = platform::math::Euler(platform::Vector3(0, degrees, 0));
+        for (const std::string& id : ids) {
+            Json& unit = UnitById(s, id, -1);
+            TurnTo(unit, Facing(unit) + degrees);
+            if (ids.size() > 1) {
+                const platform::Vector3 to = middle + turn * (FlatPlace(unit) - middle);
+                PutUnit(s, id, to.x, to.z, 0, 0);
+            }
+        }
+    });
+}
+
+void LevelEditor::DeleteUnits(const std::vector<std::string>& ids) {
+    Apply([&](State& s) {
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            UnitById(s, ids[i], static_cast<int>(i));
+            TakeUnit(s.scene, ids[i]);
+        }
     });
 }
 

@@ -64,6 +64,13 @@ public:
     void Move(const std::string& id, float x, float z);
     void Turn(const std::string& id, float degrees);
     void Delete(const std::string& id);
+    // The same for several units at once, as one change: each moved by (dx, dz) and put down by
+    // the landing rule; turned by `degrees` about the middle of the group (places and facings:
+    // a formation keeps its shape; one unit turns where it stands); removed. A unit that cannot
+    // go changes none of them.
+    void MoveUnits(const std::vector<std::string>& ids, float dx, float dz);
+    void TurnUnits(const std::vector<std::string>& ids, float degrees);
+    void DeleteUnits(const std::vector<std::string>& ids);
     // Sets a field of the unit's component in its override ("Character", "detectRange", 5).
     void Set(const std::string& id, const std::string& component, const std::string& field, double value);
     // Appends a step after the last, laid out as the last one, one step deeper.
@@ -101,6 +108,8 @@ private:
     void Apply(Change change);
     Json& UnitById(State& state, const std::string& id, int argument) const;
     void PutOnGround(Json& unit, float x, float z, int argument);
+    // Puts the unit down at (x, z), in the step that holds z.
+    void PutUnit(State& state, const std::string& id, float x, float z, int xArgument, int zArgument);
     void Regroup(State& state) const;
     Json ReadCatalogue() const;
 

@@ -42,6 +42,10 @@ platform::World& WorldGround::world() {
     return session_->world();
 }
 
+platform::SceneLoader& WorldGround::loader() {
+    return session_->loader();
+}
+
 std::optional<platform::Vector3> WorldGround::LandingPoint(float x, float z) {
     platform::RaycastHit hit;
     if (!platform::Physics::Raycast(platform::Vector3(x, kAimFrom, z), -platform::math::Up(), 2 * kAimFrom,

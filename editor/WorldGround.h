@@ -16,8 +16,9 @@ class ScratchDataDir;
 }  // namespace app
 
 namespace platform {
+class SceneLoader;
 class World;
-}
+}  // namespace platform
 
 namespace editor {
 
@@ -30,6 +31,8 @@ public:
     std::optional<platform::Vector3> LandingPoint(float x, float z) override;
     // The world the location is loaded in (the editor's window draws it).
     platform::World& world();
+    // The loader of that world (the editor's window reads the unit templates with it).
+    platform::SceneLoader& loader();
 
 private:
     std::unique_ptr<app::ScratchDataDir> scratch_;

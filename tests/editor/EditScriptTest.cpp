@@ -33,7 +33,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"TooFewArguments", "turn herosword_1", "make.edit:1:6: turn takes 2 arguments"},
         BadLine{"TooMany", "undo now", "make.edit:1:6: undo takes 0 arguments"},
         BadLine{"FieldWithoutComponent", "set bomber_1 detectRange 5", "make.edit:1:14: COMPONENT.FIELD"},
-        BadLine{"NotFinite", "place HeroSword nan -3", "make.edit:1:17: X: expected a number"}),
+        BadLine{"NotFinite", "place HeroSword nan -3", "make.edit:1:17: X: expected a number"},
+        BadLine{"SelectOfNobody", "select", "make.edit:1:1: select takes one or more units"},
+        BadLine{"BoxOfThreeCorners", "select box 0 0 1", "make.edit:1:16: select box takes 4 arguments"},
+        BadLine{"ShiftByAWord", "shift far 0", "make.edit:1:7: DX: expected a number, not 'far'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EditScript, ReadsCommandsWithTheirColumnsAndSkipsComments) {
@@ -44,6 +47,8 @@ TEST(EditScript, ReadsCommandsWithTheirColumnsAndSkipsComments) {
     EXPECT_EQ(commands[0].words, (std::vector<std::string>{"place", "HeroSword", "-1.5", "-3"}));
     EXPECT_EQ(commands[0].columns, (std::vector<int>{1, 8, 18, 23}));
     EXPECT_EQ(commands[1].words, (std::vector<std::string>{"step", "add"}));
+    // Commands on several units take as many as are given; delete none: the selection.
+    EXPECT_EQ(ParseEditScript("select a b c\ndelete\ndelete a b\nselect none\n", "f").size(), 4u);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
 #include "FlatGround.h"
 #include "editor/LevelChecks.h"
 #include "editor/LevelEditor.h"
+#include "editor/Selection.h"
 #include "platform/scenes/AssetRoot.h"
 #include "tools/validate/LevelLayout.h"
 
@@ -76,6 +78,9 @@ TEST_F(EditorFolder, UndoAndRedoOfEveryChangeComeBackToTheSameBytes) {
     editor.Move(id, -2, -15);
     editor.Turn(id, 90);
     editor.Set(id, "Character", "detectRange", 5);
+    editor.MoveUnits({"herosword_1", "herosword_2"}, 0.5f, -1);
+    editor.TurnUnits({"herosword_1", "herosword_2", "heroarcher_1"}, 45);
+    editor.DeleteUnits({"herosword_2", "enemysword_4"});
     editor.AddStep();
     editor.Assign(id, 3);
     editor.MoveStep(3, 1);
@@ -87,7 +92,7 @@ TEST_F(EditorFolder, UndoAndRedoOfEveryChangeComeBackToTheSameBytes) {
     int undone = 0;
     while (editor.Undo())
         ++undone;
-    EXPECT_EQ(undone, 10);
+    EXPECT_EQ(undone, 13);
     EXPECT_EQ(editor.SceneFileText(), scene);
     EXPECT_EQ(editor.CatalogueFileText(), catalogue);
     while (editor.Redo()) {
@@ -119,6 +124,43 @@ TEST_F(EditorFolder, StepsMoveTheirUnitsWithThem) {
         EXPECT_FALSE(unit.id == "enemysword_3") << "the removed step's units go with it";
 }
 
+TEST_F(EditorFolder, ASelectionMovesAndTurnsAsAGroup) {
+    LevelEditor editor(assets(), 4, testing::Flat());
+    // Level 4's heroes: swordsmen at (-1.5, -3) and (1.5, -3) facing 180, the archer at (0, -1.5).
+    const std::vector<std::string> heroes = UnitsInBox(editor, -2, -4, 2, -1);
+    ASSERT_EQ(heroes, (std::vector<std::string>{"herosword_1", "herosword_2", "heroarcher_1"}));
+    const auto place = [&](const std::string& id) {
+        for (const UnitView& unit : editor.Units()) {
+            if (unit.id == id)
+                return std::make_tuple(unit.position.x, unit.position.z, unit.turn);
+        }
+        return std::make_tuple(0.0f, 0.0f, -1.0f);
+    };
+    editor.MoveUnits(heroes, 1, -2);
+    EXPECT_EQ(place("herosword_1"), std::make_tuple(-0.5f, -5.0f, 180.0f));
+    EXPECT_EQ(place("heroarcher_1"), std::make_tuple(1.0f, -3.5f, 180.0f));
+    // A half turn about their middle (x 1, z -4.5): each stands mirrored through it, facing back.
+    editor.TurnUnits(heroes, 180);
+    EXPECT_EQ(place("herosword_1"), std::make_tuple(2.5f, -4.0f, 0.0f));
+    EXPECT_EQ(place("herosword_2"), std::make_tuple(-0.5f, -4.0f, 0.0f));
+    EXPECT_EQ(place("heroarcher_1"), std::make_tuple(1.0f, -5.5f, 0.0f));
+    // One unit turns where it stands.
+    editor.TurnUnits({"heroarcher_1"}, 90);
+    EXPECT_EQ(place("heroarcher_1"), std::make_tuple(1.0f, -5.5f, 90.0f));
+    // A group moved over a step's front goes into the step that now holds it.
+    editor.MoveUnits({"herosword_1", "herosword_2"}, 0, -20);
+    for (const UnitView& unit : editor.Units()) {
+        if (unit.id.starts_with("herosword"))
+            EXPECT_EQ(unit.step, 1) << unit.id;
+    }
+    editor.DeleteUnits(heroes);
+    EXPECT_TRUE(UnitsInBox(editor, -8, -40, 8, 0).size() == 5u);
+    // Each group change is one step back.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(editor.Undo());
+    EXPECT_EQ(editor.SceneFileText(), Read(editor.SceneFile()));
+}
+
 TEST_F(EditorFolder, AFailedChangeChangesNothingAndNamesItsArgument) {
     LevelEditor editor(assets(), 4, testing::Flat());
     const std::string scene = editor.SceneFileText();
@@ -127,10 +169,26 @@ TEST_F(EditorFolder, AFailedChangeChangesNothingAndNamesItsArgument) {
         int argument;
     };
     const Case cases[] = {
-        {[&] { editor.Place("Arrow", 0, -3); }, 0},    {[&] { editor.Place("HeroSword", 12, -3); }, 1},
-        {[&] { editor.Place("HeroSword", 0, 5); }, 2}, {[&] { editor.Move("nobody", 0, -3); }, 0},
-        {[&] { editor.Assign("herosword_1", 5); }, 1}, {[&] { editor.MoveStep(1, 3); }, 2},
+        {[&] { editor.Place("Arrow", 0, -3); }, 0},
+        {[&] { editor.Place("HeroSword", 12, -3); }, 1},
+        {[&] { editor.Place("HeroSword", 0, 5); }, 2},
+        {[&] { editor.Move("nobody", 0, -3); }, 0},
+        {[&] { editor.Assign("herosword_1", 5); }, 1},
+        {[&] { editor.MoveStep(1, 3); }, 2},
         {[&] { editor.SetLocation("9"); }, 0},
+        // One unit of a group that cannot go holds them all back.
+        {[&] {
+             editor.MoveUnits({"herosword_1", "herosword_2"}, 7, 0);
+         },
+         0},  // the second off the field
+        {[&] {
+             editor.DeleteUnits({"herosword_1", "nobody"});
+         },
+         1},
+        {[&] {
+             editor.TurnUnits({"herosword_1", "enemysword_3"}, 90);
+         },
+         0},  // turned out of the steps
     };
     for (const Case& c : cases) {
         try {
