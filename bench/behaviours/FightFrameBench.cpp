@@ -74,6 +74,12 @@ FightScene::Placer Armies(int perSide) {
     };
 }
 
+// One measured frame, kept out of line so a profiler can collect the measured frames alone
+// (valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*').
+[[gnu::noinline]] void MeasuredFrame(platform::World& world) {
+    world.Step();
+}
+
 std::uint64_t Nanoseconds() {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                           std::chrono::steady_clock::now().time_since_epoch())
@@ -111,7 +117,7 @@ void BM_FightFrame(benchmark::State& state) {
         const std::size_t allocationsBefore = bench_support::Allocations();
         const library_clock::Reading before = library_clock::Now();
         const std::uint64_t start = Nanoseconds();
-        fight->world().Step();
+        MeasuredFrame(fight->world());
         const std::uint64_t end = Nanoseconds();
         const library_clock::Reading after = library_clock::Now();
         allocations += static_cast<double>(bench_support::Allocations() - allocationsBefore);

@@ -52,6 +52,8 @@ void NavWorld::SetMesh(std::unique_ptr<NavMesh> mesh) {
     }
     w.crowd.reset();
     w.query.reset();
+    w.nearest.Clear();
+    ++w.meshGeneration;
     w.mesh = std::move(mesh);
 
     if (w.mesh && !w.mesh->Empty()) {
@@ -97,8 +99,7 @@ std::optional<NavPathStart> NavWorld::PathStart(const Vector3& from) const {
     if (!w.Usable() || !math::IsFinite(from))
         return std::nullopt;
     NavPathStart start;
-    start.polygon =
-        nav_detail::NearestPolygon(*w.query, w.filter, from, w.config.queryHalfExtents, &start.point);
+    start.polygon = w.nearest.Nearest(*w.query, w.filter, from, w.config.queryHalfExtents, &start.point);
     if (!start.polygon)
         return std::nullopt;
     return start;
@@ -112,8 +113,9 @@ NavPathStatus NavWorld::CalculatePath(const NavPathStart& from, const Vector3& t
 
     const Vector3 start = from.point;
     const dtPolyRef startRef = static_cast<dtPolyRef>(from.polygon);
-    const nav_detail::PolygonPlan plan = nav_detail::PlanPolygons(
-        *w.query, w.filter, startRef, start, to, w.endSearch, w.polys.data(), kMaxQueryPathPolygons);
+    const nav_detail::PolygonPlan plan =
+        nav_detail::PlanPolygons(*w.query, w.filter, w.nearest, startRef, start, to, w.endSearch,
+                                 w.polys.data(), kMaxQueryPathPolygons);
     if (plan.count == 0)
         return path.status;
 
@@ -154,7 +156,7 @@ std::optional<Vector3> NavWorld::NearestPoint(const Vector3& point, const Vector
     if (!w.Usable() || !math::IsFinite(point) || !math::IsFinite(halfExtents))
         return std::nullopt;
     Vector3 nearest(0);
-    if (!nav_detail::NearestPolygon(*w.query, w.filter, point, glm::abs(halfExtents), &nearest))
+    if (!w.nearest.Nearest(*w.query, w.filter, point, glm::abs(halfExtents), &nearest))
         return std::nullopt;
     return nearest;
 }

@@ -6,6 +6,7 @@
 // crowd is left only to steer along it.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "DetourCommon.h"
 #include "platform/navigation/NavWorld.h"
@@ -180,6 +181,42 @@ void NavWorld::Impl::Detach(NavAgentSlot& slot) {
 
 // --- Paths ---------------------------------------------------------------------------------
 
+namespace {
+
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
+}
+
+}  // namespace
+
+bool NavWorld::Impl::PlanAsKept(const NavAgentSlot& slot, dtPolyRef startRef, const Vector3& start) const {
+    const KeptPlan& kept = slot.keptPlan;
+    return kept.valid && kept.meshGeneration == meshGeneration && kept.startRef == startRef &&
+           SameBits(kept.start, start) && SameBits(kept.destination, slot.destination);
+}
+
+nav_detail::PolygonPlan NavWorld::Impl::PlanInto(NavAgentSlot& slot, dtPolyRef startRef,
+                                                 const Vector3& start) {
+    KeptPlan& kept = slot.keptPlan;
+    if (PlanAsKept(slot, startRef, start)) {
+        std::copy_n(kept.polys.begin(), kept.plan.count, polys.begin());
+        return kept.plan;
+    }
+    nav_detail::PolygonPlan plan;
+    if (startRef)
+        plan = nav_detail::PlanPolygons(*query, filter, nearest, startRef, start, slot.destination, endSearch,
+                                        polys.data(), kMaxAgentPathPolygons);
+    kept.valid = startRef != 0 && plan.count <= kKeptPlanPolygons;
+    kept.meshGeneration = meshGeneration;
+    kept.startRef = startRef;
+    kept.start = start;
+    kept.destination = slot.destination;
+    kept.plan = plan;
+    std::copy_n(polys.begin(), std::min(plan.count, kKeptPlanPolygons), kept.polys.begin());
+    kept.remainingMeasured = false;
+    return plan;
+}
+
 void NavWorld::Impl::Plan(NavAgentSlot& slot) {
     slot.remainingKnown = false;
     dtCrowdAgent* agent = CrowdAgent(slot);
@@ -187,10 +224,7 @@ void NavWorld::Impl::Plan(NavAgentSlot& slot) {
         return;
     const dtPolyRef startRef = agent->corridor.getFirstPoly();
     const Vector3 start = ToVector3(agent->npos);
-    nav_detail::PolygonPlan plan;
-    if (startRef)
-        plan = nav_detail::PlanPolygons(*query, filter, startRef, start, slot.destination, endSearch,
-                                        polys.data(), kMaxAgentPathPolygons);
+    const nav_detail::PolygonPlan plan = PlanInto(slot, startRef, start);
     if (plan.count == 0) {
         slot.pathStatus = NavPathStatus::Invalid;
         Stand(slot, Motion::Idle);
@@ -212,9 +246,18 @@ void NavWorld::Impl::Plan(NavAgentSlot& slot) {
     agent->targetReplanTime = 0;
     slot.motion = Motion::Moving;
 
-    if (math::Distance(start, plan.end) <= slot.params.stoppingDistance + kArrivalSlack &&
-        Remaining(slot) <= slot.params.stoppingDistance + kArrivalSlack)
-        Stand(slot, Motion::Arrived);
+    if (math::Distance(start, plan.end) <= slot.params.stoppingDistance + kArrivalSlack) {
+        // A kept plan gives the corridor it gave before, and so the same length along it.
+        KeptPlan& kept = slot.keptPlan;
+        if (kept.remainingMeasured) {
+            slot.remaining = kept.remaining;
+            slot.remainingKnown = true;
+        }
+        kept.remaining = Remaining(slot);
+        kept.remainingMeasured = true;
+        if (kept.remaining <= slot.params.stoppingDistance + kArrivalSlack)
+            Stand(slot, Motion::Arrived);
+    }
 }
 
 void NavWorld::Impl::Stand(NavAgentSlot& slot, Motion motion) {
@@ -255,8 +298,8 @@ float NavWorld::Impl::Remaining(const NavAgentSlot& slot) const {
             nav_detail::NearestPolygon(*query, filter, slot.position, config.placementHalfExtents, &start);
         if (startRef) {
             const nav_detail::PolygonPlan plan =
-                nav_detail::PlanPolygons(*query, filter, startRef, start, slot.destination, endSearch,
-                                         polys.data(), kMaxAgentPathPolygons);
+                nav_detail::PlanPolygons(*query, filter, nearest, startRef, start, slot.destination,
+                                         endSearch, polys.data(), kMaxAgentPathPolygons);
             if (plan.count > 0)
                 remaining = nav_detail::StraightPathLength(*query, start, plan.end, polys.data(), plan.count,
                                                            corners.data(), kMaxPathCorners);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/navigation/detail/NearestPolygonMemo.h"
+
 namespace platform::nav_detail {
 
 dtPolyRef NearestPolygon(const dtNavMeshQuery& query, const dtQueryFilter& filter, const Vector3& point,
@@ -15,19 +17,19 @@ dtPolyRef NearestPolygon(const dtNavMeshQuery& query, const dtQueryFilter& filte
     return ref;
 }
 
-PolygonPlan PlanPolygons(const dtNavMeshQuery& query, const dtQueryFilter& filter, dtPolyRef startRef,
-                         const Vector3& startPos, const Vector3& to, const EndSearch& search,
-                         dtPolyRef* polys, int maxPolys) {
+PolygonPlan PlanPolygons(const dtNavMeshQuery& query, const dtQueryFilter& filter,
+                         NearestPolygonMemo& nearest, dtPolyRef startRef, const Vector3& startPos,
+                         const Vector3& to, const EndSearch& search, dtPolyRef* polys, int maxPolys) {
     PolygonPlan plan;
     Vector3 endOnMesh(0);
     bool farFromMesh = false;
-    plan.endRef = NearestPolygon(query, filter, to, search.nearHalfExtents, &endOnMesh);
+    plan.endRef = nearest.Nearest(query, filter, to, search.nearHalfExtents, &endOnMesh);
     if (!plan.endRef) {
         // Far from the mesh: head for the mesh point closest to it, over a box that holds the
         // whole mesh whatever side the point is on.
         const Vector3 reach =
             glm::max(glm::abs(to - search.meshMin), glm::abs(to - search.meshMax)) + Vector3(1);
-        plan.endRef = NearestPolygon(query, filter, to, reach, &endOnMesh);
+        plan.endRef = nearest.Nearest(query, filter, to, reach, &endOnMesh);
         if (!plan.endRef)
             return plan;
         farFromMesh = true;

@@ -41,10 +41,13 @@ struct PolygonPlan {
 dtPolyRef NearestPolygon(const dtNavMeshQuery& query, const dtQueryFilter& filter, const Vector3& point,
                          const Vector3& halfExtents, Vector3* nearest);
 
-// Plans the polygons from (startRef, startPos) towards `to` into `polys`.
-PolygonPlan PlanPolygons(const dtNavMeshQuery& query, const dtQueryFilter& filter, dtPolyRef startRef,
-                         const Vector3& startPos, const Vector3& to, const EndSearch& search,
-                         dtPolyRef* polys, int maxPolys);
+class NearestPolygonMemo;
+
+// Plans the polygons from (startRef, startPos) towards `to` into `polys`. The polygon nearest `to`
+// is looked up through `nearest`, the memo of the same query and filter.
+PolygonPlan PlanPolygons(const dtNavMeshQuery& query, const dtQueryFilter& filter,
+                         NearestPolygonMemo& nearest, dtPolyRef startRef, const Vector3& startPos,
+                         const Vector3& to, const EndSearch& search, dtPolyRef* polys, int maxPolys);
 
 // Length of the string-pulled path through the polygons from `start` to `end`; `scratch` holds
 // `maxCorners` corner triples.

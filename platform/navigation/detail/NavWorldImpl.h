@@ -1,6 +1,8 @@
 #pragma once
 // The inside of NavWorld, shared by its two source files (mesh and queries; agents and steps).
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "DetourCrowd.h"
 #include "platform/navigation/NavWorld.h"
 #include "platform/navigation/detail/DetourPlanning.h"
+#include "platform/navigation/detail/NearestPolygonMemo.h"
 
 namespace platform {
 
@@ -16,6 +19,26 @@ inline constexpr int kMaxAgentPathPolygons = 255;
 inline constexpr int kMaxQueryPathPolygons = 1024;
 inline constexpr int kMaxPathCorners = 256;
 inline constexpr int kQueryNodes = 2048;
+// Plans of at most this many polygons are kept for asking again (an arena's are a handful).
+inline constexpr int kKeptPlanPolygons = 32;
+
+// An agent's last plan with everything it was made from. A unit that follows its target plans
+// every frame; while it and its target stand where they stood (a fight at close quarters), the
+// plan comes out the same, and is taken from here instead of Detour.
+struct KeptPlan {
+    bool valid = false;
+    std::uint64_t meshGeneration = 0;
+    // What the plan was made from, compared bit for bit.
+    dtPolyRef startRef = 0;
+    Vector3 start{0};
+    Vector3 destination{0};
+    // What it gave: the plan, its polygons and the arrival check's path length, if it was
+    // measured.
+    nav_detail::PolygonPlan plan;
+    std::array<dtPolyRef, kKeptPlanPolygons> polys{};
+    bool remainingMeasured = false;
+    float remaining = 0;
+};
 
 struct NavAgentSlot {
     enum class Motion {
@@ -47,6 +70,8 @@ struct NavAgentSlot {
 
     mutable bool remainingKnown = false;
     mutable float remaining = 0;
+
+    KeptPlan keptPlan;
 };
 
 struct DetourDeleter {
@@ -60,6 +85,9 @@ struct NavWorld::Impl {
     std::unique_ptr<dtNavMeshQuery, DetourDeleter> query;
     dtQueryFilter filter;
     nav_detail::EndSearch endSearch;
+    // Counts the meshes put in place, so what was kept for an older one is never taken.
+    std::uint64_t meshGeneration = 0;
+    mutable nav_detail::NearestPolygonMemo nearest;
 
     std::unique_ptr<dtCrowd, DetourDeleter> crowd;
     int crowdCapacity = 0;
@@ -93,6 +121,12 @@ struct NavWorld::Impl {
 
     // Plans the slot's destination into its crowd corridor at once.
     void Plan(NavAgentSlot& slot);
+    // True when the slot's kept plan was made from this start to its destination on the current
+    // mesh: planning again would give it back.
+    bool PlanAsKept(const NavAgentSlot& slot, dtPolyRef startRef, const Vector3& start) const;
+    // The plan from `start` to the slot's destination, its polygons in `polys`: the kept one when
+    // it was made from there, else a fresh one, which is kept.
+    nav_detail::PolygonPlan PlanInto(NavAgentSlot& slot, dtPolyRef startRef, const Vector3& start);
     void Stand(NavAgentSlot& slot, NavAgentSlot::Motion motion);
     float Remaining(const NavAgentSlot& slot) const;
     void ApplyParams(NavAgentSlot& slot);
