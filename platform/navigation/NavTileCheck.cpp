@@ -23,6 +23,10 @@ constexpr std::uint64_t Align4(std::uint64_t bytes) {
 // Far beyond any level of this game; a coordinate past it is damage (and would overflow the
 // integer grids the crowd and the queries compute from positions).
 constexpr float kMaxCoordinate = 1.0e6f;
+// The least width and depth of a tile, and how far outside its bounds a vertex may lie (a built
+// tile's bounds hold every vertex; Detour finds polygons by the bounds).
+constexpr float kLeastSpan = 0.01f;
+constexpr float kBoundsSlack = 0.01f;
 
 bool Finite(const float* values, int count) {
     for (int i = 0; i < count; ++i) {
@@ -87,6 +91,10 @@ std::optional<std::string> HeaderProblem(const dtMeshHeader& h) {
     if (!Finite(h.bmin, 3) || !Finite(h.bmax, 3) || !(h.bmin[0] < h.bmax[0]) || !(h.bmin[1] <= h.bmax[1]) ||
         !(h.bmin[2] < h.bmax[2]))
         return "bounds out of range";
+    // Detour lays its grid of tiles out from these bounds and walks a query's box across it cell
+    // by cell: bounds a hair across would have a nearest-point query walk billions of cells.
+    if (!(h.bmax[0] - h.bmin[0] >= kLeastSpan) || !(h.bmax[2] - h.bmin[2] >= kLeastSpan))
+        return "bounds too small to hold a floor";
     // The bounding-volume tree stores positions as 16-bit multiples of 1/factor.
     if (!std::isfinite(h.bvQuantFactor) || !(h.bvQuantFactor > 0))
         return "bounding volume scale out of range";
@@ -136,6 +144,13 @@ std::optional<std::string> PolygonProblem(const Tables& t) {
     const dtMeshHeader& h = *t.header;
     if (!Finite(t.verts, h.vertCount * 3))
         return "a vertex out of range";
+    for (int i = 0; i < h.vertCount; ++i) {
+        const float* v = &t.verts[i * 3];
+        for (const int axis : {0, 2}) {
+            if (v[axis] < h.bmin[axis] - kBoundsSlack || v[axis] > h.bmax[axis] + kBoundsSlack)
+                return Of("vertex", i, h.vertCount) + " lies outside the tile's bounds";
+        }
+    }
     for (int i = 0; i < h.polyCount; ++i) {
         const dtPoly& p = t.polys[i];
         const bool offMesh = i >= h.offMeshBase;
