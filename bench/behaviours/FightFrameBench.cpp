@@ -10,6 +10,10 @@
 // again (untimed) and measured anew; so it is too as soon as one side has fallen, for as many frames as the
 // benchmark asks.
 //
+// BM_FightBare fights the same battle on a bare DetourCrowd, the naive way (below);
+// BM_FightVersusBare runs both in one run, taking turns, and gives the game's frame over the bare
+// one.
+//
 // BM_FightSteady counts the allocations of a steady fight: one world, warmed up (untimed, not
 // counted) until every unit has attacked once or fallen, then measured frame by frame with no new
 // world inside the window until one side has fallen; then the next world is warmed up the same way.
@@ -31,6 +35,7 @@
 #include "bench/support/CountedAllocations.h"
 #include "platform/animation/Animator.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavWorld.h"
 #include "platform/navigation/components/NavigationAgent.h"
 #include "platform/navigation/components/NavigationSystem.h"
 #include "tests/behaviours/FightScene.h"
@@ -225,13 +230,19 @@ struct BareUnit {
 class BareFight {
 public:
     explicit BareFight(int perSide) : scene_("Assets/Scenes/Arena.skene", Armies(perSide)) {
-        dtNavMesh* mesh = platform::NavigationSystem::Of(scene_.world()).navWorld().Mesh()->Detour();
+        const platform::NavMesh& navMesh = *platform::NavigationSystem::Of(scene_.world()).navWorld().Mesh();
+        dtNavMesh* mesh = navMesh.Detour();
         const std::vector<Character*> units = scene_.Units();
-        float radius = 0.01f;
+        // The crowd NavWorld makes: as many places as it has once grown to hold every unit (its
+        // first 64, doubled when full), and the widest of the mesh's and the agents' radii.
+        int capacity = platform::NavWorldConfig{}.initialAgentCapacity;
+        while (capacity < static_cast<int>(units.size()))
+            capacity *= 2;
+        float radius = navMesh.Config().agentRadius;
         for (Character* unit : units)
             radius = std::max(radius, unit->Agent->radius);
         crowd_ = dtAllocCrowd();
-        crowd_->init(static_cast<int>(units.size()) + 8, radius, mesh);
+        crowd_->init(capacity, std::max(radius, 0.01f), mesh);
         dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
         avoidance.velBias = 0.5f;
         avoidance.adaptiveDivs = 7;
@@ -251,7 +262,7 @@ public:
             params.pathOptimizationRange = params.radius * 30.0f;
             params.separationWeight = 2.0f;
             params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
-                                 DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+                                 DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
             BareUnit bare;
             const platform::Vector3 at = unit->Position();
             bare.agent = crowd_->addAgent(&at.x, &params);
@@ -377,8 +388,81 @@ void BM_FightBare(benchmark::State& state) {
     state.SetLabel(std::to_string(perSide) + " a side, bare DetourCrowd");
 }
 
+// The game's fight against the bare one in one run, taking turns in blocks of frames (long
+// enough for each to have its own data in the caches again, short enough that a change in the
+// machine's load falls on both alike). `game_us` is the game's frame without what the library
+// wrappers' own clock reads cost, as in BM_FightFrame; `vs_bare` the game's frame over the bare
+// one.
+constexpr int kTurnFrames = 30;
+
+void BM_FightVersusBare(benchmark::State& state) {
+    const int perSide = static_cast<int>(state.range(0));
+    const double overhead = library_clock::OverheadPerCall();
+    std::unique_ptr<FightScene> game;
+    std::unique_ptr<BareFight> bare;
+    int gameFrame = 0;
+    int bareFrame = 0;
+    const auto restartGame = [&] {
+        game.reset();
+        game = std::make_unique<FightScene>("Assets/Scenes/Arena.skene", Armies(perSide));
+        game->world().StepFrames(kWarmupFrames);
+        gameFrame = 0;
+    };
+    const auto restartBare = [&] {
+        bare.reset();
+        bare = std::make_unique<BareFight>(perSide);
+        for (int i = 0; i < kWarmupFrames; ++i)
+            bare->Step();
+        bareFrame = 0;
+    };
+    restartGame();
+    restartBare();
+
+    double gameNs = 0;
+    double gameCalls = 0;
+    double gameFrames = 0;
+    double bareNs = 0;
+    double bareFrames = 0;
+    std::int64_t turn = 0;
+    for (auto _ : state) {
+        const bool gameTurn = (turn++ / kTurnFrames) % 2 == 0;
+        if (gameTurn) {
+            if (gameFrame == kWindowFrames || game->Alive(false) == 0 || game->Alive(true) == 0) {
+                state.PauseTiming();
+                restartGame();
+                state.ResumeTiming();
+            }
+            const library_clock::Reading before = library_clock::Now();
+            const std::uint64_t start = Nanoseconds();
+            game->world().Step();
+            gameNs += static_cast<double>(Nanoseconds() - start);
+            gameCalls += static_cast<double>(library_clock::Now().calls - before.calls);
+            ++gameFrames;
+            ++gameFrame;
+        } else {
+            if (bareFrame == kWindowFrames || bare->Alive(false) == 0 || bare->Alive(true) == 0) {
+                state.PauseTiming();
+                restartBare();
+                state.ResumeTiming();
+            }
+            const std::uint64_t start = Nanoseconds();
+            bare->Step();
+            bareNs += static_cast<double>(Nanoseconds() - start);
+            ++bareFrames;
+            ++bareFrame;
+        }
+    }
+    const double gameUs = (gameNs - gameCalls * overhead) / std::max(gameFrames, 1.0) / 1000;
+    const double bareUs = bareNs / std::max(bareFrames, 1.0) / 1000;
+    state.counters["game_us"] = gameUs;
+    state.counters["bare_us"] = bareUs;
+    state.counters["vs_bare"] = gameUs / bareUs;
+    state.SetLabel(std::to_string(perSide) + " a side, game against bare DetourCrowd");
+}
+
 BENCHMARK(BM_FightFrame)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FightBare)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FightVersusBare)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FightSteady)
     ->Arg(10)
     ->Arg(25)
