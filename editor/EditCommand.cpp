@@ -1,6 +1,8 @@
 #include "editor/EditCommand.h"
 
+#include <algorithm>
 #include <iostream>
+#include <thread>
 
 #include <CLI/CLI.hpp>
 
@@ -23,6 +25,13 @@ int RunEdit(int argc, const char* const* argv) {
                    "its window");
     bool hidden = false;
     cli.add_flag("--hidden", hidden, "With the window: never show it (tests under a virtual display)");
+    EditorWindowOptions window;
+    window.labWorkers = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
+    cli.add_option(
+           "--lab-jobs", window.labWorkers,
+           "With the window: worker processes of the lab panel (default: half the processors, at most "
+           "4; 0: no lab)")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("level", levelText, "A level of the catalogue by number, or new (the default)");
     cli.add_option("--assets", assets, "The game's assets folder");
     std::string ignoredDataDir;
@@ -59,8 +68,9 @@ int RunEdit(int argc, const char* const* argv) {
             return std::make_unique<WorldGround>(assetsDir, location);
         });
 #ifdef SKYHAND_HAS_DESKTOP
+        window.hidden = hidden;
         if (script.empty())
-            return RunEditorWindow(editor, {hidden}, std::cout, std::cerr);
+            return RunEditorWindow(editor, window, std::cout, std::cerr);
 #endif
         return RunEditScript(editor, script, std::cout, std::cerr);
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_timer.h>
 #include <imgui.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -11,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "editor/LabPanel.h"
 #include "editor/LevelChecks.h"
 #include "editor/LevelEditor.h"
 #include "editor/Selection.h"
+#include "editor/LevelLab.h"
 #include "editor/StartView.h"
 #include "editor/StepDrawing.h"
 #include "editor/StepPreview.h"
@@ -400,6 +403,13 @@ int RunEditorWindow(LevelEditor& level, const EditorWindowOptions& options, std:
     state.checks = std::make_unique<LevelChecks>(level.assetsDir());
     state.looks = std::make_unique<UnitLooks>(world, ground->loader());
     state.faults = state.checks->Check(level);
+    std::unique_ptr<LevelLab> lab;
+    if (options.labWorkers > 0) {
+        LevelLabOptions labOptions;
+        labOptions.workers = options.labWorkers;
+        lab = std::make_unique<LevelLab>(labOptions);
+    }
+    const auto started = std::chrono::steady_clock::now();
     desktop.overlay().showNavMesh = false;
     desktop.overlay().AddDrawer([&](platform::desktop::DebugDraw& draw) { DrawLevel(draw, state, level); });
     desktop.SetPanels([&] {
@@ -408,6 +418,8 @@ int RunEditorWindow(LevelEditor& level, const EditorWindowOptions& options, std:
             return;
         }
         DrawPanels(state, level, desktop, world, out);
+        if (lab)
+            DrawLabPanel(lab->View());
         // The panel's Play may have handed the window to the game this very frame.
         if (!state.trial) {
             HandleKeys(state, level, desktop, world, out);
@@ -428,6 +440,9 @@ int RunEditorWindow(LevelEditor& level, const EditorWindowOptions& options, std:
         cameraObject.transform().SetPosition({0, step.value("cameraZ", 16.0f), step.at("z").get<float>()});
         desktop.overlay().SetVisible(true);
         FollowLevel(state, level, world);
+        if (lab)
+            lab->Follow(level,
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         world.Step();
         desktop.Render(world);
     }

@@ -15,6 +15,7 @@ class LevelEditor;
 
 struct EditorWindowOptions {
     bool hidden = false;  // a window never shown (tests under a virtual display)
+    int labWorkers = 2;   // the lab panel's worker processes; 0: no lab
 };
 
 // Runs until the window is closed. Returns 0, or 1 with the reason on `err` when no window can

@@ -120,11 +120,23 @@ std::vector<std::optional<std::string>> RunJobs(const std::vector<std::string>& 
         workers.push_back(Spawn(options, ++spawned));
         feed(workers.back());
     }
+    constexpr int kStopCheckMs = 100;
     while (done < jobs.size()) {
+        if (options.stop && next < jobs.size() && options.stop()) {
+            done += jobs.size() - next;  // never to be played
+            next = jobs.size();
+            for (Worker& w : workers) {
+                if (!w.job)
+                    CloseInput(w);
+            }
+            if (done == jobs.size())
+                break;
+        }
         std::vector<pollfd> fds;
         for (const Worker& w : workers)
             fds.push_back({w.fromWorker, POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
+        const int ready = ::poll(fds.data(), fds.size(), options.stop ? kStopCheckMs : -1);
+        if (ready < 0) {
             if (errno == EINTR)
                 continue;
             throw SystemError("lab: waiting for the workers");

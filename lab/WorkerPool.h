@@ -18,6 +18,9 @@ struct WorkerPoolOptions {
     std::string program = "/proc/self/exe";  // the skyhand binary
     std::vector<std::string> arguments;      // after the program name
     std::filesystem::path logDir;            // worker-N.log files go here
+    // Asked a few times a second: once true, no more jobs are handed out; the workers finish the
+    // jobs they are playing and RunJobs returns, with no answer for the jobs never played.
+    std::function<bool()> stop;
 };
 
 // The answers in job order; none for a job whose worker died on it (the pool starts a new

@@ -2,7 +2,8 @@
 # The level editor's window under a virtual display, worked with real mouse and key events: a
 # click on free ground places the palette's unit (a swordsman), Ctrl+S saves it into the level;
 # F5 hands the window to the game on the level, F5 again brings the editor back with how the try
-# went.
+# went. The lab panel is left out (--lab-jobs 0): its workers would load the machine the real
+# input needs; its model is tested headless (LevelLabTest.cpp).
 #   edit_window.sh SKYHAND ASSETS
 set -eu
 skyhand=$1
@@ -14,7 +15,7 @@ cp -R "$assets" "$dir/assets"
 cat >"$dir/session.sh" <<SESSION
 #!/bin/sh
 set -eu
-"$skyhand" edit 4 --assets "$dir/assets" >"$dir/out" 2>"$dir/err" &
+"$skyhand" edit 4 --lab-jobs 0 --assets "$dir/assets" >"$dir/out" 2>"$dir/err" &
 editor=\$!
 window=\$(timeout 30 xdotool search --sync --name "Skyhand level editor" | head -n 1)
 # Let the window draw its first frames (a loaded machine takes its time).

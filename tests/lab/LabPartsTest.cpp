@@ -213,6 +213,32 @@ TEST(LabWorkerPool, AWorkerThatDiesCostsOnlyItsJob) {
     }
 }
 
+// Asked to stop, the pool hands out no more jobs and returns once the jobs being played have
+// answered: those keep their answers, the rest have none.
+TEST(LabWorkerPool, AStoppedPoolFinishesTheJobsInHandAndPlaysNoMore) {
+    std::vector<std::string> jobs;
+    for (int i = 0; i < 40; ++i)
+        jobs.push_back(std::to_string(i));
+    for (int workers : {1, 3}) {
+        std::size_t answered = 0;
+        lab::WorkerPoolOptions pool = ShellWorkers(workers);
+        pool.stop = [&] { return answered >= 5; };
+        const auto answers = lab::RunJobs(jobs, pool, [&](std::size_t done) { answered = done; });
+        ASSERT_EQ(answers.size(), jobs.size());
+        std::size_t played = 0;
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            if (answers[i]) {
+                ++played;
+                EXPECT_EQ(*answers[i], "done " + jobs[i]);
+            }
+        }
+        EXPECT_GE(played, 5u) << workers << " workers";
+        // Up to one answer a worker comes in before the stop is seen, then one job a worker in hand.
+        EXPECT_LE(played, 4u + 2 * workers) << "only the jobs in hand when it stopped are finished";
+        EXPECT_FALSE(answers.back().has_value());
+    }
+}
+
 // A worker that dies while it plays the one game of a model without dice costs that game's seed
 // only: the game is played once more for the next seed, whose line stands for the rest.
 TEST(LabRunLines, ALostSeedlessGameCostsOnlyItsOwnSeed) {
