@@ -428,9 +428,12 @@ int RunAttempts(const LabOptions& options, const std::string& command) {
 
 // The one run the folders belong to; none when no folder says (an older game wrote them all).
 // Throws naming each folder's run when they come from different runs.
+// A run of several shards merged without some of them is said, naming the ones missing: the
+// report would otherwise read as the whole run.
 std::optional<RunIdentity> CommonRun(const std::vector<std::string>& dirs) {
     std::optional<RunIdentity> run;
     std::string runDir;
+    std::set<int> shards;
     for (const std::string& dir : dirs) {
         const std::optional<RunIdentity> mine = ReadRunIdentity(dir);
         if (!mine) {
@@ -438,6 +441,12 @@ std::optional<RunIdentity> CommonRun(const std::vector<std::string>& dirs) {
                       << "it); merged as it is\n";
             continue;
         }
+        // A merged folder holds every shard it was made from; count it as all of them.
+        if (mine->shard == 0)
+            for (int i = 1; i <= mine->shards; ++i)
+                shards.insert(i);
+        else
+            shards.insert(mine->shard);
         if (!run) {
             run = mine;
             runDir = dir;
@@ -445,6 +454,16 @@ std::optional<RunIdentity> CommonRun(const std::vector<std::string>& dirs) {
             throw std::runtime_error("the folders come from different runs: " + runDir + " belongs to " +
                                      run->Describe() + ", " + dir + " to " + mine->Describe());
         }
+    }
+    if (run) {
+        std::string missing;
+        for (int i = 1; i <= run->shards; ++i)
+            if (!shards.contains(i))
+                missing += (missing.empty() ? "" : ", ") + std::to_string(i);
+        if (!missing.empty())
+            std::cerr << "lab merge: run " << run->Id() << " has " << run->shards
+                      << " shards; not given: shard " << missing
+                      << ". The report covers only the shards given\n";
     }
     return run;
 }

@@ -127,9 +127,18 @@ TEST(LabRun, ThreeShardsMergedEqualTheWholeRun) {
         EXPECT_EQ(lab::ReadAttempts((out / "attempts.jsonl").string()).size(), 4u) << "shard " << i;
         shards += " " + out.string();
     }
-    const Outcome merged = Shell(Lab("merge" + shards + " --out " + (dir.path() / "merged").string()));
+    const Outcome merged =
+        Shell(Lab("merge" + shards + " --out " + (dir.path() / "merged").string() + " 2>&1"));
     ASSERT_EQ(merged.status, 0) << merged.out;
     EXPECT_EQ(Read(dir.path() / "merged" / "attempts.jsonl"), Read(dir.path() / "whole" / "attempts.jsonl"));
+    EXPECT_EQ(merged.out.find("not given"), std::string::npos) << merged.out;
+
+    // Merged without its second shard, the run is said to be incomplete, naming the shard.
+    const Outcome partial =
+        Shell(Lab("merge " + (dir.path() / "shard1").string() + " " + (dir.path() / "shard3").string() +
+                  " --out " + (dir.path() / "partial").string() + " 2>&1"));
+    ASSERT_EQ(partial.status, 0) << partial.out;
+    EXPECT_NE(partial.out.find("has 3 shards; not given: shard 2."), std::string::npos) << partial.out;
 
     // The two reports differ only in the command that made them.
     const auto a = lab_test::ReadReport((dir.path() / "whole" / "report.html").string());
