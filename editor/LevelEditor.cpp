@@ -258,14 +258,36 @@ Json TakeUnit(Json& scene, const std::string& id) {
 
 }  // namespace
 
+namespace {
+
+// A unit template: its object is a Character, its own or the template's it copies (a hostage is
+// a hero swordsman told it is held).
+bool IsUnitTemplate(const std::filesystem::path& assetsDir, const std::filesystem::path& file,
+                    int depth = 0) {
+    if (depth > 8 || !std::filesystem::is_regular_file(file))
+        return false;
+    const Json scene = Json::parse(ReadText(file), nullptr, false);
+    if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array() ||
+        scene["objects"].empty())
+        return false;
+    const Json& object = scene["objects"][0];
+    for (const Json& component : object.value("components", Json::array())) {
+        if (component.is_object() && component.value("type", std::string()) == "Character")
+            return true;
+    }
+    const std::string copied = object.value("template", std::string());
+    return !copied.empty() &&
+           IsUnitTemplate(assetsDir, platform::AssetRoot(assetsDir).Resolve(copied, false).file, depth + 1);
+}
+
+}  // namespace
+
 std::string LevelEditor::Place(const std::string& templateName, float x, float z) {
     const std::filesystem::path file = assetsDir_ / "Templates" / (templateName + ".skene");
-    const bool exists = std::filesystem::is_regular_file(file);
-    if (!exists || ReadText(file).find("\"type\": \"Character\"") == std::string::npos) {
+    if (templateName.find('/') != std::string::npos || !IsUnitTemplate(assetsDir_, file)) {
         std::string known;
         for (const auto& entry : std::filesystem::directory_iterator(assetsDir_ / "Templates")) {
-            if (entry.path().extension() == ".skene" &&
-                ReadText(entry.path()).find("\"type\": \"Character\"") != std::string::npos)
+            if (entry.path().extension() == ".skene" && IsUnitTemplate(assetsDir_, entry.path()))
                 known += (known.empty() ? "" : ", ") + entry.path().stem().string();
         }
         throw EditError("no unit template '" + templateName + "' (unit templates: " + known + ")", 0);

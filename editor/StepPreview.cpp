@@ -46,9 +46,9 @@ std::vector<MarchPreview> PreviewMarches(const LevelEditor& level, platform::Wor
         }
         // The heroes of this step march on, and the hostages freed in it with them.
         for (const UnitView& unit : units) {
-            if (unit.step == static_cast<int>(k) && unit.templateName.starts_with("Hero"))
-                ++marching;
-            if (unit.step == static_cast<int>(k) && unit.templateName.starts_with("Hostage"))
+            const bool joins =
+                unit.templateName.starts_with("Hero") || unit.templateName.starts_with("Hostage");
+            if (unit.step == static_cast<int>(k) && joins)
                 ++marching;
         }
     }

@@ -1,5 +1,6 @@
 #include "editor/UnitLooks.h"
 
+#include <fstream>
 #include <sstream>
 
 #include "editor/LevelEditor.h"
@@ -10,8 +11,40 @@
 #include "platform/render/Outline.h"
 #include "platform/scenes/SceneDescription.h"
 #include "platform/scenes/SceneLoader.h"
+#include "units/Character.h"
 
 namespace editor {
+
+namespace {
+
+constexpr const char* kBody = "Body";  // the part a unit's Character colours
+constexpr const char* kGameSettings = "Assets/Resources/GameSettings.asset";
+
+bool IsHostage(const platform::ObjectDescription& unit) {
+    for (const platform::ComponentDescription& component : unit.components) {
+        if (const auto* character = dynamic_cast<const Character*>(component.instance.get()))
+            return character->IsHostage;
+    }
+    return false;
+}
+
+}  // namespace
+
+const std::string& UnitLooks::HostageMaterial() {
+    if (!hostageMaterial_) {
+        hostageMaterial_ = std::string();
+        try {
+            const platform::AssetFile settings = loader_.root().Resolve(kGameSettings);
+            std::ifstream in(settings.file, std::ios::binary);
+            const Json json = Json::parse(in, nullptr, false);
+            if (json.is_object() && json.contains("HostageSettings") && json["HostageSettings"].is_object())
+                hostageMaterial_ = json["HostageSettings"].value("Material", std::string());
+        } catch (const std::exception&) {
+            // No settings: the hostage keeps the hero's look.
+        }
+    }
+    return *hostageMaterial_;
+}
 
 UnitLooks::UnitLooks(platform::World& world, platform::SceneLoader& loader)
     : world_(world), loader_(loader) {}
@@ -64,11 +97,20 @@ void UnitLooks::Update(const LevelEditor& level) {
         }
         if (!known->second || known->second->roots.empty())
             continue;
+        const platform::ObjectDescription& description = known->second->roots.front();
         platform::GameObject& root = world_.ActiveScene()->CreateObject("Look of " + unit.id);
         root.transform().SetPosition(unit.position);
         root.transform().SetEulerAngles({0, unit.turn, 0});
-        for (const platform::ObjectDescription& part : known->second->roots.front().children)
+        for (const platform::ObjectDescription& part : description.children)
             Build(part, root);
+        // A hostage wears the hostage's look on its body while it waits, as in play.
+        if (IsHostage(description) && !HostageMaterial().empty()) {
+            for (const auto& part : root.children()) {
+                if (part->name == kBody)
+                    if (auto* body = part->GetComponent<platform::MeshRenderer>())
+                        body->SetMaterial(HostageMaterial());
+            }
+        }
         looks_.push_back(&root);
     }
 }

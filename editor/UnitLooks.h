@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,15 @@ public:
 
 private:
     void Build(const platform::ObjectDescription& part, platform::GameObject& parent);
+    // The material a waiting hostage's body wears (the game's settings), read once.
+    const std::string& HostageMaterial();
 
     platform::World& world_;
     platform::SceneLoader& loader_;
     std::map<std::string, std::unique_ptr<platform::SceneDescription>> templates_;
     std::vector<platform::GameObject*> looks_;
     std::string drawn_;  // the units the looks show, as text
+    std::optional<std::string> hostageMaterial_;
 };
 
 }  // namespace editor

@@ -124,6 +124,15 @@ TEST_F(EditorFolder, StepsMoveTheirUnitsWithThem) {
         EXPECT_FALSE(unit.id == "enemysword_3") << "the removed step's units go with it";
 }
 
+TEST_F(EditorFolder, EveryUnitTemplatePlacesAHostageToo) {
+    // A hostage's template copies the hero swordsman's and says it is held.
+    LevelEditor editor(assets(), 0, testing::Flat());
+    for (const char* unit :
+         {"HeroSword", "HeroArcher", "HostageSword", "EnemySword", "EnemyArcher", "Bomber"})
+        EXPECT_NO_THROW(editor.Place(unit, 0, -10)) << unit;
+    EXPECT_EQ(editor.Units().size(), 6u);
+}
+
 TEST_F(EditorFolder, ASelectionMovesAndTurnsAsAGroup) {
     LevelEditor editor(assets(), 4, testing::Flat());
     // Level 4's heroes: swordsmen at (-1.5, -3) and (1.5, -3) facing 180, the archer at (0, -1.5).
@@ -170,6 +179,7 @@ TEST_F(EditorFolder, AFailedChangeChangesNothingAndNamesItsArgument) {
     };
     const Case cases[] = {
         {[&] { editor.Place("Arrow", 0, -3); }, 0},
+        {[&] { editor.Place("../Templates/HeroSword", 0, -3); }, 0},
         {[&] { editor.Place("HeroSword", 12, -3); }, 1},
         {[&] { editor.Place("HeroSword", 0, 5); }, 2},
         {[&] { editor.Move("nobody", 0, -3); }, 0},
