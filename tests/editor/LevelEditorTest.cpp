@@ -233,6 +233,8 @@ TEST_F(EditorFolder, ChecksNameEachUnitAtFaultInValidatesWords) {
     const std::string inView = editor.Place("HeroSword", 0, -3);
     const std::string offScreen = editor.Place("EnemySword", 7, -3);
     const std::string byTheRock = editor.Place("EnemySword", -5, -9.5f);  // the meadow's first rock
+    // 0.598 across from the rock's corner (-4, -7): short of 0.60, and said so.
+    const std::string byTheCorner = editor.Place("HeroArcher", -3.63f, -6.53f);
     const std::string blind = editor.Place("EnemyArcher", 0, -14);
     editor.Set(blind, "Character", "detectRange", 0);
     std::map<std::string, std::vector<std::string>> faults;
@@ -241,6 +243,7 @@ TEST_F(EditorFolder, ChecksNameEachUnitAtFaultInValidatesWords) {
     const std::map<std::string, std::string> expected = {
         {offScreen, "is not wholly on screen from the step view of step 1"},
         {byTheRock, "is 0.50 from obstacle 'Rock' (keep 0.60 clear)"},
+        {byTheCorner, "is 0.59 from obstacle 'Rock' (keep 0.60 clear)"},
         {blind, "override.Character.detectRange: must be a positive, finite number, got 0.00"},
     };
     EXPECT_EQ(faults.count(inView), 0u);

@@ -412,8 +412,9 @@ std::vector<LevelProblem> LevelLayoutChecker::Check(const Value& level, const Do
             if (d < 0)
                 add(unit.placed, "is inside obstacle '" + box.name + "'");
             else if (d < rules.clearance)
-                add(unit.placed, "is " + Number(d) + " from obstacle '" + box.name + "' (keep " +
-                                     Number(rules.clearance) + " clear)");
+                // Cut down to the hundredth, not rounded: 0.595 is not "0.60 ... keep 0.60".
+                add(unit.placed, "is " + Number(std::floor(d * 100 + 1e-3) / 100) + " from obstacle '" +
+                                     box.name + "' (keep " + Number(rules.clearance) + " clear)");
         }
         // On screen from the view that shows its step.
         if (!impl_->stepView || unit.step < 0 || unit.step >= static_cast<int>(steps.size()))
