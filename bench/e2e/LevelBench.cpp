@@ -13,6 +13,7 @@
 #include "levels/GameSettings.h"
 #include "levels/LevelsSettings.h"
 #include "platform/navigation/NavMeshBake.h"
+#include "platform/scenes/ParsedScenes.h"
 #include "tests/e2e/E2eGame.h"
 
 namespace {
@@ -68,8 +69,10 @@ void BM_LevelStart(benchmark::State& state) {
         state.PauseTiming();
         session.reset();
         session = std::make_unique<e2e::E2eGame>(level);
-        if (cold)
+        if (cold) {
             platform::NavBakeCache::Clear();
+            platform::ForgetParsedScenes();
+        }
         state.ResumeTiming();
         benchmark::DoNotOptimize(&session->Start());
     }

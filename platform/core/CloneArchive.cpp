@@ -80,7 +80,10 @@ private:
 }  // namespace
 
 void CopyFields(Component& from, Component& to, const CloneMap& remap) {
-    std::vector<TapeValue> tape;
+    // One tape per thread, emptied for each copy and never given back: a level start copies
+    // thousands of components, and growing a fresh tape for each was a good part of that.
+    thread_local std::vector<TapeValue> tape;
+    tape.clear();
     TapeWriter writer(tape);
     from.Fields(writer);
     TapeReader reader(tape, remap);

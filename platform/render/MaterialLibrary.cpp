@@ -4,8 +4,10 @@
 #include <cctype>
 
 #include "platform/core/World.h"
+#include "platform/files/FolderWalk.h"
 #include "platform/json/AssetError.h"
 #include "platform/json/JsonDocument.h"
+#include "platform/json/SharedDocuments.h"
 
 namespace platform {
 namespace {
@@ -62,21 +64,29 @@ std::shared_ptr<Material> MaterialLibrary::Load(std::string_view assetPath) {
     if (auto it = loaded_.find(canonical); it != loaded_.end())
         return it->second;
 
-    const std::filesystem::path file = assetsRoot_ / canonical.substr(kAssetsPrefix.size());
-    // A link may still lead out of the assets folder; the file must resolve inside it.
-    std::error_code ec;
-    const auto root = std::filesystem::weakly_canonical(assetsRoot_, ec);
-    const auto resolved = std::filesystem::weakly_canonical(file, ec);
-    const auto rel = resolved.lexically_relative(root);
-    if (ec || rel.empty() || *rel.begin() == "..")
-        throw AssetError(canonical, "the material file lies outside the assets folder");
-    if (!std::filesystem::is_regular_file(resolved, ec))
+    const std::string_view relative = std::string_view(canonical).substr(kAssetsPrefix.size());
+    const std::filesystem::path file = assetsRoot_ / relative;
+    // CanonicalPath refused empty, "." and ".." steps, so only a link may still lead out of the
+    // assets folder; the path is resolved only when there is one on the way.
+    std::filesystem::path resolved = file;
+    const FolderWalk walk = WalkInsideFolder(assetsRoot_, relative);
+    bool regular = walk.regular;
+    if (walk.throughLink) {
+        std::error_code ec;
+        const auto root = std::filesystem::weakly_canonical(assetsRoot_, ec);
+        resolved = std::filesystem::weakly_canonical(file, ec);
+        const auto rel = resolved.lexically_relative(root);
+        if (ec || rel.empty() || *rel.begin() == "..")
+            throw AssetError(canonical, "the material file lies outside the assets folder");
+        regular = std::filesystem::is_regular_file(resolved, ec);
+    }
+    if (!regular)
         throw AssetError(canonical, "no such material (looked for " + file.string() + ")");
 
     // Errors name the file as it lies on disk, the one a designer opens to fix it.
     const std::string fileLabel = file.generic_string();
-    const json::Document doc = json::Document::Load(resolved, fileLabel);
-    auto material = std::make_shared<Material>(Material::FromJson(doc.root(), fileLabel, canonical));
+    const std::shared_ptr<const json::Document> doc = json::LoadShared(resolved, fileLabel);
+    auto material = std::make_shared<Material>(Material::FromJson(doc->root(), fileLabel, canonical));
     loaded_.emplace(canonical, material);
     return material;
 }

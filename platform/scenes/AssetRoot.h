@@ -47,10 +47,16 @@ public:
 
 private:
     AssetFile Make(const std::string& relative) const;
+    // Every file of this name anywhere under the folder, as FindFiles would list it.
+    std::vector<AssetFile> FindNamed(const std::string& fileName) const;
     bool Inside(const std::filesystem::path& file) const;
+    // The folder itself with every link resolved, found once: resolving it again for every file
+    // opened cost a readlink per name in its path at every level start.
+    const std::filesystem::path& CanonicalDirectory() const;
 
     std::filesystem::path directory_;
     std::string label_;
+    mutable std::filesystem::path canonical_;  // empty until found
 };
 
 }  // namespace platform

@@ -12,6 +12,20 @@ void ComponentRegistry::Add(std::string name, std::string typeId, Factory make) 
         throw std::logic_error("two component types are registered as '" + name + "'");
     }
     entries_.emplace(std::move(name), Entry{std::move(typeId), std::move(make)});
+    signature_.clear();
+}
+
+const std::string& ComponentRegistry::Signature() const {
+    if (signature_.empty()) {
+        signature_ = "components:";
+        for (const auto& [name, entry] : entries_) {
+            signature_ += name;
+            signature_ += '=';
+            signature_ += entry.typeId;
+            signature_ += ';';
+        }
+    }
+    return signature_;
 }
 
 bool ComponentRegistry::Contains(std::string_view typeName) const {

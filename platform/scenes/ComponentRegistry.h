@@ -31,6 +31,9 @@ public:
     std::unique_ptr<Component> Create(std::string_view typeName) const;
     // Registered names, sorted.
     std::vector<std::string> Names() const;
+    // Every registered name with the type it makes, in one text: registries with the same text
+    // make the same components from the same scene file.
+    const std::string& Signature() const;
 
 private:
     struct Entry {
@@ -40,6 +43,7 @@ private:
     void Add(std::string name, std::string typeId, Factory make);
 
     std::map<std::string, Entry, std::less<>> entries_;
+    mutable std::string signature_;  // empty until asked for after a change
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/json/AssetError.h"
 #include "platform/json/JsonDocument.h"
+#include "platform/json/SharedDocuments.h"
 
 namespace platform {
 
@@ -17,7 +18,8 @@ LayerNames LayerNames::Load(const AssetRoot& root) {
         return names;
     }
     const std::string label = root.label() + "/layers.json";
-    const json::Document doc = json::Document::Load(path, label);
+    const std::shared_ptr<const json::Document> shared = json::LoadShared(path, label);
+    const json::Document& doc = *shared;
     if (!doc.root().IsArray())
         throw AssetError(label, doc.root().position(), "",
                          "expected a list of {\"index\": n, \"name\": \"...\"}");

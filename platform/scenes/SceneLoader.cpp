@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "platform/json/AssetError.h"
+#include "platform/scenes/ParsedScenes.h"
 #include "platform/scenes/SceneBuilder.h"
-#include "platform/scenes/SceneParser.h"
 
 namespace platform {
 namespace {
@@ -69,9 +69,7 @@ SceneLoader& SceneLoader::Current() {
 }
 
 std::unique_ptr<SceneDescription> SceneLoader::Check(const std::string& nameOrPath) const {
-    const AssetFile file = root_.ResolveScene(nameOrPath);
-    SceneParser parser(root_, registry_);
-    return parser.Parse(file);
+    return ReadScene(root_, registry_, root_.ResolveScene(nameOrPath));
 }
 
 void SceneLoader::LoadSingle(const std::string& nameOrPath) {

@@ -10,6 +10,7 @@
 // leaves to the parse, which reports it in its own words.
 
 #include "platform/json/AssetError.h"
+#include "platform/json/SharedDocuments.h"
 #include "platform/scenes/SceneParser.h"
 
 namespace platform {
@@ -34,8 +35,8 @@ const json::Value* SceneParser::TemplateRoot(const AssetFile& found) {
     try {
         auto cached = templates_.find(found.relative);
         if (cached == templates_.end()) {
-            auto doc = std::make_unique<json::Document>(json::Document::Load(found.file, found.label));
-            cached = templates_.emplace(found.relative, std::move(doc)).first;
+            cached = templates_.emplace(found.relative, json::LoadShared(found.file, found.label)).first;
+            templateFiles_.emplace(found.relative, found);
         }
         const auto roots = ObjectList(*cached->second);
         return roots.size() == 1 ? roots.front() : nullptr;

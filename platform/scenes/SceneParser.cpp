@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/json/AssetError.h"
+#include "platform/json/SharedDocuments.h"
 #include "platform/scenes/ReferenceWalk.h"
 
 namespace platform {
@@ -73,14 +74,34 @@ SceneParser::SceneParser(const AssetRoot& root, const ComponentRegistry& registr
 SceneParser::~SceneParser() = default;
 
 const LayerNames& SceneParser::Layers() {
-    if (!layers_)
+    if (!layers_) {
         layers_ = std::make_unique<LayerNames>(LayerNames::Load(root_));
+        Source source{root_.directory() / "layers.json", root_.label() + "/layers.json", nullptr};
+        std::error_code ec;
+        if (std::filesystem::exists(source.file, ec))
+            source.document = json::LoadShared(source.file, source.label);
+        layerSource_ = std::move(source);
+    }
     return *layers_;
 }
 
+std::vector<SceneParser::Source> SceneParser::Sources() const {
+    std::vector<Source> sources;
+    if (scene_)
+        sources.push_back(*scene_);
+    for (const auto& [relative, document] : templates_) {
+        const AssetFile& file = templateFiles_.at(relative);
+        sources.push_back({file.file, file.label, document});
+    }
+    if (layerSource_)
+        sources.push_back(*layerSource_);
+    return sources;
+}
+
 std::unique_ptr<SceneDescription> SceneParser::Parse(const AssetFile& file) {
-    const json::Document doc = json::Document::Load(file.file, file.label);
-    return ParseDocument(doc, file);
+    const std::shared_ptr<const json::Document> doc = json::LoadShared(file.file, file.label);
+    scene_ = Source{file.file, file.label, doc};
+    return ParseDocument(*doc, file);
 }
 
 std::unique_ptr<SceneDescription> SceneParser::ParseText(std::string_view text, const AssetFile& file) {
@@ -229,8 +250,8 @@ ObjectDescription SceneParser::ExpandTemplate(const json::Value& pathValue, cons
 
     auto cached = templates_.find(found.relative);
     if (cached == templates_.end()) {
-        auto doc = std::make_unique<json::Document>(json::Document::Load(found.file, found.label));
-        cached = templates_.emplace(found.relative, std::move(doc)).first;
+        cached = templates_.emplace(found.relative, json::LoadShared(found.file, found.label)).first;
+        templateFiles_.emplace(found.relative, found);
     }
     const json::Document& doc = *cached->second;
     const auto roots = ObjectList(doc);

@@ -41,9 +41,20 @@ public:
     SceneParser(const AssetRoot& root, const ComponentRegistry& registry);
     ~SceneParser();
 
+    // A file the last parse read, with the document it read; a null document: a file the parse
+    // looked for and did without (no layer names).
+    struct Source {
+        std::filesystem::path file;
+        std::string label;
+        std::shared_ptr<const json::Document> document;
+    };
+
     std::unique_ptr<SceneDescription> Parse(const AssetFile& file);
     // The same from text already in memory; `file` names it and gives its scene name.
     std::unique_ptr<SceneDescription> ParseText(std::string_view text, const AssetFile& file);
+    // Every file the last Parse read (the scene, each template it placed or measured, the layer
+    // names when a layer was named): what its description depends on.
+    std::vector<Source> Sources() const;
 
 private:
     struct Context;
@@ -84,7 +95,10 @@ private:
     const AssetRoot& root_;
     const ComponentRegistry& registry_;
     std::unique_ptr<LayerNames> layers_;
-    std::map<std::string, std::unique_ptr<json::Document>> templates_;  // by relative path
+    std::map<std::string, std::shared_ptr<const json::Document>> templates_;  // by relative path
+    std::map<std::string, AssetFile> templateFiles_;                          // by relative path
+    std::optional<Source> scene_;
+    std::optional<Source> layerSource_;
     std::vector<std::string> templateStack_;
     std::vector<std::string> scopeFiles_;  // scope -> file label
     std::vector<std::map<std::string, json::Position, std::less<>>> scopeIds_;
