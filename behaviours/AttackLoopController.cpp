@@ -5,7 +5,6 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/navigation/components/NavigationAgent.h"
-#include "platform/navigation/components/NavigationSystem.h"
 #include "units/Character.h"
 
 void AttackLoopController::OnEntered(std::shared_ptr<Tessark::StateMachine::EnterDataBase>) {
@@ -46,7 +45,7 @@ void AttackLoopController::FaceTarget(Character& unit) const {
     // The agent writes its own facing into the transform after every navigation step; it must
     // hold the new heading too, or a unit standing at its target would snap back each frame.
     if (platform::NavigationAgent* agent = unit.Agent.Get())
-        platform::NavigationSystem::Of(world()).navWorld().SetRotation(agent->Handle(), body.rotation());
+        agent->SetFacing(body.rotation());
 }
 
 platform::Routine AttackLoopController::DoAttack() {

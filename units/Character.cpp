@@ -1,6 +1,7 @@
 #include "units/Character.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
@@ -159,6 +160,9 @@ void Character::Init() {
     isInited = true;
     ApplyStats();
     unit_presentation::PrepareDeathFade(*this);
+    // The death fade's routine is made now and started at death: its frame is taken while the
+    // unit wakes, not in the middle of a fight.
+    deathFade_.emplace(DoChangeColor());
     BuildMachine();
     Fire(IsHostage ? UnitTrigger::HostageRequest : UnitTrigger::Init);
     StartRoutine(CheckIsTargetAlive());
@@ -282,7 +286,7 @@ void Character::Die() {
         agent->SetEnabled(false);
     unit_presentation::HideColliders(*this);
     unit_presentation::DisableOutline(*this);
-    StartRoutine(DoChangeColor());
+    StartRoutine(deathFade_ ? std::move(*std::exchange(deathFade_, std::nullopt)) : DoChangeColor());
 }
 
 // --- the march -----------------------------------------------------------------------------------

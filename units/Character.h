@@ -131,6 +131,8 @@ private:
 
     float health_ = 100.0f;
     bool isAlive_ = true;
+    // DoChangeColor, made when the unit wakes and started when it dies.
+    std::optional<platform::Routine> deathFade_;
     std::optional<float> putDownAt_;
     // Controllers made by the unit itself for Moving and Hostage.
     std::unique_ptr<Tessark::StateMachine::IStateController> movingController_;

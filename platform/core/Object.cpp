@@ -5,12 +5,14 @@
 namespace platform {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 0;
-};
+using object_slots::Slot;
 
 struct Registry {
+    Registry() { Publish(); }
+    ~Registry() { object_slots::table = {}; }
+    // After every change of the slots' storage: Find reads the table inline.
+    void Publish() { object_slots::table = {slots.data(), static_cast<std::uint32_t>(slots.size())}; }
+
     std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so a default id finds nothing
     std::vector<std::uint32_t> free;
 };
@@ -31,6 +33,7 @@ Object::Object() {
     } else {
         index = static_cast<std::uint32_t>(r.slots.size());
         r.slots.push_back({});
+        r.Publish();
     }
     Slot& slot = r.slots[index];
     slot.object = this;
@@ -44,14 +47,6 @@ Object::~Object() {
     slot.object = nullptr;
     slot.generation += 1;  // every Ref holding the old generation now reads as none
     r.free.push_back(id_.index);
-}
-
-Object* Object::Find(ObjectId id) {
-    const Registry& r = TheRegistry();
-    if (id.generation == 0 || id.index >= r.slots.size())
-        return nullptr;
-    const Slot& slot = r.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 }  // namespace platform

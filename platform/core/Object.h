@@ -21,6 +21,24 @@ struct ObjectId {
     bool operator==(const ObjectId&) const = default;
 };
 
+class Object;
+
+namespace object_slots {
+
+// The slot table every object registers in (Object.cpp keeps it), mirrored here so that Find,
+// which resolves every Ref many times a frame, is read inline.
+struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 0;
+};
+struct Table {
+    const Slot* slots = nullptr;
+    std::uint32_t count = 0;
+};
+inline constinit Table table;
+
+}  // namespace object_slots
+
 class Object {
 public:
     Object();
@@ -31,7 +49,13 @@ public:
     ObjectId Id() const { return id_; }
 
     // The live object with this id, or nullptr once it has been destroyed.
-    static Object* Find(ObjectId id);
+    static Object* Find(ObjectId id) {
+        const object_slots::Table& t = object_slots::table;
+        if (id.generation == 0 || id.index >= t.count)
+            return nullptr;
+        const object_slots::Slot& slot = t.slots[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
     static bool IsLive(ObjectId id) { return Find(id) != nullptr; }
 
 private:

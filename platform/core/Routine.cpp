@@ -59,6 +59,11 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     std::unique_ptr<Entry> entry;
     if (spare_.empty()) {
         entry = std::make_unique<Entry>();
+        ++made_;
+        for (auto* list : {&entries_, &spare_, &finished_}) {
+            if (list->capacity() < made_)
+                list->reserve(std::max(made_, 2 * list->capacity()));
+        }
     } else {
         entry = std::move(spare_.back());
         spare_.pop_back();

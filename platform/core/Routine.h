@@ -130,6 +130,10 @@ private:
     // seen its most routines at once.
     std::vector<std::unique_ptr<Entry>> spare_;
     std::vector<std::unique_ptr<Entry>> finished_;
+    // Entries made so far. Each is in entries_ or spare_ (or, for a moment, finished_), so lists
+    // with room for all of them never grow: room is taken when an entry is made, which allocates
+    // anyway, not later when a frame ends more routines at once than any frame before it.
+    std::size_t made_ = 0;
     std::uint64_t nextId_ = 1;
     int iterating_ = 0;
 };

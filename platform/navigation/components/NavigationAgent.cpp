@@ -121,6 +121,11 @@ bool NavigationAgent::Warp(const Vector3& point) {
     return placed;
 }
 
+void NavigationAgent::SetFacing(const Quaternion& rotation) {
+    if (system_ != nullptr)
+        system_->navWorld().SetRotation(handle_, rotation);
+}
+
 bool NavigationAgent::Jumping() {
     NavWorld* nav = Nav();
     return nav != nullptr && nav->Jumping(handle_);

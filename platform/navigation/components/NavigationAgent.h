@@ -47,6 +47,9 @@ public:
     float RemainingDistance();
     Vector3 Velocity();
     bool Warp(const Vector3& point);
+    // The facing the agent keeps: it writes it into the transform after every navigation step,
+    // so a unit that turns itself (to face its target) tells the agent too.
+    void SetFacing(const Quaternion& rotation);
     bool IsOnNavMesh();
     // True while the agent jumps down from a top (off the mesh between the link's two ends).
     bool Jumping();
