@@ -57,7 +57,7 @@ struct Waiting {
 
 constexpr Waiting kWaiting[] = {
     {1, true},   {2, true},  {3, true},   {4, true},   {5, true},   {6, false},  {7, true},
-    {8, false},  {9, false}, {10, false}, {11, false}, {12, false}, {13, true},  {14, false},
+    {8, false},  {9, false}, {10, false}, {11, false}, {12, false}, {13, false}, {14, false},
     {15, false}, {16, true}, {17, false}, {18, false}, {19, false}, {20, false},
 };
 static_assert(std::size(kWaiting) == kLevels);
