@@ -63,6 +63,29 @@ TEST(SdlPointer, AClickBetweenTwoFramesShowsBothEdges) {
     EXPECT_EQ(feed.TakeFrame(), s.Steady());
 }
 
+// A window coming up while the game's hand carries something ends the game's hold at the point
+// the hand gave: the first frame after the window lets go there, and the rest of the press, its
+// release and a press on the window included, is the window's.
+TEST(SdlPointer, AHoldEndsForTheGameWhereTheHandLetsGoWhenAWindowComesUp) {
+    SdlPointerFeed feed;
+    feed.SetWindowSize({540, 960});
+    feed.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 100, 100));
+    feed.TakeFrame();
+    const Vector2 letGo{300, 200};
+    feed.Withhold(true, letGo);
+    feed.Handle(Mouse(SDL_MOUSEMOTION, 270, 480));
+    feed.Handle(Mouse(SDL_MOUSEBUTTONUP, 270, 480));
+    feed.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 270, 480));
+    feed.Handle(Mouse(SDL_MOUSEBUTTONUP, 270, 480));
+    feed.Withhold(false);
+    const PointerState after = feed.TakeFrame();
+    EXPECT_TRUE(!after.held && !after.pressed && after.released);
+    EXPECT_EQ(after.position, letGo);
+    const PointerState next = feed.TakeFrame();
+    EXPECT_TRUE(!next.held && !next.pressed && !next.released);
+    EXPECT_EQ(next.position, Vector2(270.5f, 479.5f)) << "followed again";
+}
+
 TEST(SdlPointer, TouchDrivesThePointerAndItsMouseCopiesAreIgnored) {
     SdlPointerFeed feed;
     feed.SetWindowSize({540, 960});

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/input/CarryRelease.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/ui/ModalWindows.h"
@@ -456,11 +457,50 @@ TEST_P(UnderAWindow, AUnitInTheHandGoesBackDown) {
     EXPECT_NEAR(hero.Position().y, expected.y, 0.15f);
 }
 
+// A window the game does not step under (the desktop's pause menu) lets go for the game where the
+// hand says: a release there puts the carried unit on the landing point shown or, hanging over
+// no ground, back where it was lifted from.
+struct LetGoCase {
+    const char* name;
+    bool carriedOverGround;
+};
+
+class LetGo : public Hand, public ::testing::WithParamInterface<LetGoCase> {};
+
+TEST_P(LetGo, TheHandSaysWhereALetGoPutsItsUnitDown) {
+    const std::optional<Vector2>& releaseAt = world.Service<CarryRelease>().at;
+    Character& hero = Hero({0, 0, -6});
+    world.Step();
+    EXPECT_FALSE(releaseAt) << "nothing in the hand";
+    PointerDown(PixelOf({0, 1, -6}));
+    world.Step();
+    ASSERT_EQ(god->target.Get(), &hero);
+    const Vector3 hangOver = GetParam().carriedOverGround ? Vector3(3, 0, -9) : Vector3(0, 0, 8);
+    PointerMove(PixelOf(hangOver) - Vector2(0, god->distanceFromPointerToTargetInPercent * 1920));
+    world.Step();
+    ASSERT_EQ(god->CanDropHere(), GetParam().carriedOverGround);
+    const Vector3 expected = GetParam().carriedOverGround ? *god->DropPoint() : Vector3(0, 0, -6);
+    ASSERT_TRUE(releaseAt);
+
+    PointerUp(*releaseAt);
+    world.Step();
+    EXPECT_EQ(god->target.Get(), nullptr) << "a release there did not put the hero down";
+    EXPECT_LT(std::hypot(hero.Position().x - expected.x, hero.Position().z - expected.z), 0.3f)
+        << "at " << ::testing::PrintToString(hero.Position()) << ", expected near "
+        << ::testing::PrintToString(expected);
+    EXPECT_FALSE(releaseAt) << "nothing in the hand";
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, UnderAWindow,
                          ::testing::Values(WindowCase{"ResultWindowOverGround", Window::Result, true},
                                            WindowCase{"ResultWindowOverNoGround", Window::Result, false},
                                            WindowCase{"PauseMenuOverGround", Window::PauseMenu, true},
                                            WindowCase{"PauseMenuOverNoGround", Window::PauseMenu, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Windows, LetGo,
+                         ::testing::Values(LetGoCase{"PauseMenuOverGround", true},
+                                           LetGoCase{"PauseMenuOverNoGround", false}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
