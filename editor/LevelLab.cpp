@@ -1,5 +1,8 @@
 #include "editor/LevelLab.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -12,6 +15,8 @@
 namespace editor {
 
 namespace {
+
+constexpr int kWorkerNiceness = 10;
 
 std::string Job(int level, std::uint64_t seed, const std::string& player) {
     return std::to_string(level) + "\t" + std::to_string(seed) + "\t" + player;
@@ -134,6 +139,9 @@ void LevelLab::StartRun(const LevelEditor& level) {
 
 void LevelLab::Play(Run& run) {
     LevelLab& owner = *run.owner;
+    // This thread and the workers it starts (they take its priority) yield to the editor's frame
+    // and to a try of the level in the window.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kWorkerNiceness);
     const std::filesystem::path out = run.scratch->Beside("lab");
     lab::WorkerPoolOptions pool;
     pool.workers = run.options.workers;

@@ -146,6 +146,28 @@ TEST_F(FixtureCatalogue, AChangeRestartsTheLabOnTheChangedLevelOnceItHasRested) 
     EXPECT_EQ((*view.after)[0].attempts, 2);
 }
 
+// A level not yet in the catalogue plays at its end, beside the last level, with none after it.
+TEST_F(FixtureCatalogue, ANewLevelIsPlayedAtTheCataloguesEndBesideItsLastLevel) {
+    LevelEditor level(assets(), 0, testing::Flat());
+    level.Place("HeroSword", 0, -3);
+    level.Place("EnemySword", 0, -15);
+    LevelLab lab(FewSeeds());
+    lab.Follow(level, 0);
+    lab.Follow(level, 0.6);
+    const LabView view = UntilDone(lab, level, 0.6);
+    ASSERT_EQ(view.state, LabView::State::Done);
+    EXPECT_EQ(view.error, "");
+    ASSERT_EQ(view.level.size(), 1u);
+    EXPECT_EQ(view.level[0].level, 3);
+    EXPECT_EQ(view.level[0].attempts, 3);
+    EXPECT_EQ(view.level[0].failed, 0) << "the new level was found and played";
+    EXPECT_EQ(view.beforeLevel, 2);
+    ASSERT_TRUE(view.before.has_value());
+    EXPECT_EQ((*view.before)[0].failed, 2) << "the level before it is the walled hostage";
+    EXPECT_EQ(view.afterLevel, 0);
+    EXPECT_FALSE(view.after.has_value());
+}
+
 TEST(LevelLabPlacement, ALevelSitsInTheCurveByItsIntervalBesideItsNeighbours) {
     const auto stats = [](int wins, int attempts) {
         lab::PlayerStats s;
