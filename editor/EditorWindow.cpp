@@ -71,6 +71,9 @@ struct WindowState {
     bool dirty = false;
     std::unique_ptr<WindowTrial> trial;  // the game playing the edited level in this window
     std::string lastTrial;               // how the last try ended
+    LabView lab;                         // the lab panel's figures this frame
+    int labRunTold = 0;                  // the run whose problems were printed, and how many
+    std::size_t labProblemsTold = 0;
 };
 
 // F5 or Play: the edited level, as it stands, played by the game in this window.
@@ -102,6 +105,19 @@ void FollowTrial(WindowState& state, LevelEditor& level, platform::desktop::Desk
     state.message.clear();
     state.trial.reset();
     desktop.Attach(editorWorld);
+}
+
+// Each problem the lab finds is printed once too, with its replay command, for the terminal.
+void TellLabProblems(WindowState& state, std::ostream& out) {
+    if (state.lab.run != state.labRunTold) {
+        state.labRunTold = state.lab.run;
+        state.labProblemsTold = 0;
+    }
+    for (; state.labProblemsTold < state.lab.problems.size(); ++state.labProblemsTold) {
+        const LabProblem& p = state.lab.problems[state.labProblemsTold];
+        out << "skyhand edit: lab: " << p.player << " seed " << p.seed << ": " << p.what << "\n  " << p.replay
+            << std::endl;
+    }
 }
 
 // The only panel while the game has the window: how to come back.
@@ -419,7 +435,7 @@ int RunEditorWindow(LevelEditor& level, const EditorWindowOptions& options, std:
         }
         DrawPanels(state, level, desktop, world, out);
         if (lab)
-            DrawLabPanel(lab->View());
+            DrawLabPanel(state.lab);
         // The panel's Play may have handed the window to the game this very frame.
         if (!state.trial) {
             HandleKeys(state, level, desktop, world, out);
@@ -440,9 +456,12 @@ int RunEditorWindow(LevelEditor& level, const EditorWindowOptions& options, std:
         cameraObject.transform().SetPosition({0, step.value("cameraZ", 16.0f), step.at("z").get<float>()});
         desktop.overlay().SetVisible(true);
         FollowLevel(state, level, world);
-        if (lab)
+        if (lab) {
             lab->Follow(level,
                         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+            state.lab = lab->View();
+            TellLabProblems(state, out);
+        }
         world.Step();
         desktop.Render(world);
     }

@@ -2,8 +2,11 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editor/LevelLab.h"
 
@@ -11,7 +14,7 @@ namespace editor {
 
 namespace {
 
-constexpr std::size_t kProblemsShown = 12;
+constexpr std::size_t kKindsShown = 4;
 
 std::string Percent(double share) {
     char text[16];
@@ -93,29 +96,37 @@ void FiguresTable(const LabView& view) {
     }
 }
 
+// The problems by kind (a stalemate, a check failed by a unit), each with how often it came and
+// its first attempt: one walled unit fails every attempt alike.
 void Problems(const LabView& view) {
-    int failed = 0;
-    for (const lab::PlayerStats& s : view.level)
-        failed += s.failed;
     if (view.level.empty())
         return;
     if (view.problems.empty()) {
         ImGui::TextUnformatted("No check failed, no stalemate.");
         return;
     }
-    ImGui::Text("%d with failed checks, %zu problems in all:", failed, view.problems.size());
-    for (std::size_t i = 0; i < view.problems.size() && i < kProblemsShown; ++i) {
-        const LabProblem& p = view.problems[i];
+    std::vector<std::pair<const LabProblem*, int>> kinds;
+    for (const LabProblem& p : view.problems) {
+        const auto same = std::find_if(kinds.begin(), kinds.end(),
+                                       [&](const auto& kind) { return kind.first->kind == p.kind; });
+        if (same == kinds.end())
+            kinds.push_back({&p, 1});
+        else
+            ++same->second;
+    }
+    ImGui::Text("%zu problems (all printed on the terminal):", view.problems.size());
+    for (std::size_t i = 0; i < kinds.size() && i < kKindsShown; ++i) {
+        const auto& [p, count] = kinds[i];
         ImGui::PushID(static_cast<int>(i));
         if (ImGui::SmallButton("copy replay"))
-            ImGui::SetClipboardText(p.replay.c_str());
+            ImGui::SetClipboardText(p->replay.c_str());
         ImGui::SameLine();
-        ImGui::TextWrapped("%s seed %llu: %s", p.player.c_str(), static_cast<unsigned long long>(p.seed),
-                           p.what.c_str());
+        ImGui::TextWrapped("%d x, first %s seed %llu: %s", count, p->player.c_str(),
+                           static_cast<unsigned long long>(p->seed), p->what.c_str());
         ImGui::PopID();
     }
-    if (view.problems.size() > kProblemsShown)
-        ImGui::Text("... and %zu more", view.problems.size() - kProblemsShown);
+    if (kinds.size() > kKindsShown)
+        ImGui::Text("... and %zu more kinds", kinds.size() - kKindsShown);
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ std::vector<LabProblem> ProblemsOf(const std::vector<lab::AttemptResult>& attemp
             what += (what.empty() ? "" : "; ") + f.check + " at " + Seconds(f.time) +
                     (f.unit.empty() ? "" : ": " + f.unit) + ": " + platform::Printable(f.detail);
         }
-        problems.push_back({a.spec.player, a.spec.seed, what, lab::ReplayCommand(info, a)});
+        const std::string kind = a.failed.empty() ? a.result : a.failed[0].check + " " + a.failed[0].unit;
+        problems.push_back({a.spec.player, a.spec.seed, kind, what, lab::ReplayCommand(info, a)});
     }
     return problems;
 }

@@ -43,6 +43,7 @@ struct LevelLabOptions {
 struct LabProblem {
     std::string player;
     std::uint64_t seed = 0;
+    std::string kind;    // "stalemate", or the first failed check and its unit: "inside-obstacle Hostage 1"
     std::string what;    // "stalemate after 30.0 s" or "inside-obstacle: Hostage 1: ..."
     std::string replay;  // the command that replays it, checks and all
 };
