@@ -291,6 +291,19 @@ void DrawPanels(WindowState& state, LevelEditor& level, platform::desktop::Deskt
     ImGui::SameLine();
     if (ImGui::Button("Remove step"))
         Try(state, level, [&] { level.RemoveStep(state.viewStep + 1); });
+    // The step in view changes places with the one before or after it, units and all; the view
+    // goes with it.
+    for (const auto& [label, by] : {std::pair{"Earlier", -1}, std::pair{"Later", 1}}) {
+        const int to = state.viewStep + by;
+        if (to < 0 || to >= level.StepCount())
+            continue;
+        ImGui::SameLine();
+        if (ImGui::Button(label)) {
+            Try(state, level, [&] { level.MoveStep(state.viewStep + 1, to + 1); });
+            if (state.message.empty())
+                state.viewStep = to;
+        }
+    }
     if (!state.selection.empty()) {
         ImGui::Separator();
         const std::vector<std::string>& ids = state.selection.ids();

@@ -13,7 +13,7 @@ cp -R "$assets" "$dir/assets"
 cat >"$dir/session.sh" <<SESSION
 #!/bin/sh
 set -eu
-"$skyhand" edit 4 --assets "$dir/assets" >"$dir/out" 2>"$dir/err" &
+"$skyhand" edit 4 --lab-jobs 0 --assets "$dir/assets" >"$dir/out" 2>"$dir/err" &
 editor=\$!
 window=\$(timeout 30 xdotool search --sync --name "Skyhand level editor" | head -n 1)
 sleep 2
