@@ -59,16 +59,21 @@ BENCHMARK(BM_WholeLevel)->Arg(1)->Arg(4)->Arg(8)->Arg(20)->Unit(benchmark::kMill
 
 // From the game's first frame to the level's game root having done its start work (scenes
 // loaded, navigation meshes ready, the first step's units woken), on a fresh session each time.
-// `cold:1` forgets the meshes of earlier starts first, so the mesh comes from its bake file as
-// at the run's first level start; `cold:0` is a later start or a restart on the same location.
+// `cold:1` forgets what earlier starts kept (the meshes, the parsed scenes and files) and starts
+// on a fresh data folder, as a run's first level start: the mesh comes from its bake file, every
+// scene is read. `cold:0` is a later start in the same process (a restart, the next level), on the
+// data folder the earlier starts wrote.
 void BM_LevelStart(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const bool cold = state.range(1) != 0;
     std::unique_ptr<e2e::E2eGame> session;
+    // A later start finds the data folder an earlier one wrote (its analytics file, its store);
+    // a first start makes it.
+    const e2e::TempDataDir runFolder;
     for (auto _ : state) {
         state.PauseTiming();
         session.reset();
-        session = std::make_unique<e2e::E2eGame>(level);
+        session = std::make_unique<e2e::E2eGame>(level, cold ? nullptr : &runFolder.path());
         if (cold) {
             platform::NavBakeCache::Clear();
             platform::ForgetParsedScenes();

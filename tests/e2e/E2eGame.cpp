@@ -18,9 +18,13 @@ std::filesystem::path WinningScript(int level) {
     return std::filesystem::path("tests/e2e/scripts") / ("Level_" + std::to_string(level) + ".pointer");
 }
 
-E2eGame::E2eGame(int startLevel) {
+E2eGame::E2eGame(int startLevel, const std::filesystem::path* dataDir) {
+    if (dataDir == nullptr)
+        dataDir_ = dir_.emplace().path();
+    else
+        dataDir_ = *dataDir;
     app::SessionOptions options;
-    options.dataDir = dir_.path();
+    options.dataDir = dataDir_;
     session_ = std::make_unique<app::GameSession>(options);
     PlayerData::Instance().SetCurrentLevel(startLevel);
     // Headless, the pointer also drives the interface's buttons, as in the game's own runs.
@@ -97,7 +101,7 @@ Character* E2eGame::Unit(const std::string& name) {
 
 std::vector<std::string> E2eGame::AnalyticsLines() const {
     std::vector<std::string> lines;
-    std::ifstream in(dir_.path() / "analytics.jsonl");
+    std::ifstream in(dataDir_ / "analytics.jsonl");
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;

@@ -40,12 +40,13 @@ struct LevelCaseName {
 
 class E2eGame {
 public:
-    // A session on a fresh data directory whose stored progress is `startLevel`.
-    explicit E2eGame(int startLevel);
+    // A session on a fresh data directory whose stored progress is `startLevel`; or on `dataDir`,
+    // which holds what earlier sessions wrote (as a later start of one run finds its folder).
+    explicit E2eGame(int startLevel, const std::filesystem::path* dataDir = nullptr);
 
     app::GameSession& session() { return *session_; }
     platform::World& world() { return session_->world(); }
-    const std::filesystem::path& dataDir() const { return dir_.path(); }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
 
     // One attempt through the headless playthrough: the script replayed from the level's start,
     // or, without one, the player who only waits.
@@ -77,7 +78,8 @@ private:
 
     static constexpr double kSecondsWithoutLevel = 10;
 
-    TempDataDir dir_;
+    std::optional<TempDataDir> dir_;  // made unless the session was given a folder
+    std::filesystem::path dataDir_;
     std::unique_ptr<app::GameSession> session_;
     double lastLevelSeen_ = 0;
 };
