@@ -1,13 +1,9 @@
 #include "editor/WindowTrial.h"
 
-#include <cstdio>
-
 #include "app/GameSession.h"
 #include "app/WindowedPlay.h"
 #include "editor/LevelEditor.h"
 #include "editor/ScratchLevel.h"
-#include "game/GameRoot.h"
-#include "lab/UnitFacts.h"
 #include "levels/PlayerData.h"
 #include "platform/backends/desktop/DesktopRunner.h"
 #include "platform/core/World.h"
@@ -15,16 +11,6 @@
 #include "platform/resources/Resources.h"
 
 namespace editor {
-
-std::string TrialOutcome::Describe() const {
-    char text[96];
-    if (result == "stopped")
-        std::snprintf(text, sizeof text, "stopped after %.1f s, %d heroes left", seconds, heroesLeft);
-    else
-        std::snprintf(text, sizeof text, "%s in %.1f s, %d %s left", result.c_str(), seconds, heroesLeft,
-                      heroesLeft == 1 ? "hero" : "heroes");
-    return text;
-}
 
 WindowTrial::WindowTrial(const LevelEditor& level, platform::desktop::DesktopRunner& desktop)
     : scratch_(std::make_unique<ScratchLevel>(level, "editor-play")),
@@ -66,46 +52,14 @@ platform::World& WindowTrial::world() {
 }
 
 void WindowTrial::Frame() {
-    if (outcome_)
+    if (watch_.outcome())
         return;
     play_->Frame();
-    Watch();
+    watch_.AfterFrame(game_->world());
 }
 
 void WindowTrial::Stop() {
-    if (outcome_)
-        return;
-    if (result_) {
-        outcome_ = result_;
-        return;
-    }
-    const auto [heroes, enemies] = lab::Census(game_->world().FindObjectsOfType<Character>(true));
-    outcome_ = TrialOutcome{"stopped", now_, heroes};
-}
-
-// The level's result once its game root shows one; the try ends when the game moves on from it
-// (the result window's button reloads the level or starts the next).
-void WindowTrial::Watch() {
-    platform::World& world = game_->world();
-    GameRoot* root = world.FindFirstObjectOfType<GameRoot>();
-    const bool live = root != nullptr && root->stateMachine;
-    if (result_) {
-        const bool shown = live && (root->stateMachine->currentState() == GameStates::Win ||
-                                    root->stateMachine->currentState() == GameStates::Lose);
-        if (!shown)
-            outcome_ = result_;
-        return;
-    }
-    if (!live)
-        return;
-    if (!levelStart_)
-        levelStart_ = world.clock().time;
-    now_ = world.clock().time - *levelStart_;
-    const GameStates state = root->stateMachine->currentState();
-    if (state == GameStates::Win || state == GameStates::Lose) {
-        const auto [heroes, enemies] = lab::Census(world.FindObjectsOfType<Character>(true));
-        result_ = TrialOutcome{state == GameStates::Win ? "won" : "lost", now_, heroes};
-    }
+    watch_.Stop(game_->world());
 }
 
 }  // namespace editor

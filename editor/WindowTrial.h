@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "editor/TrialWatch.h"
+
 namespace app {
 class GameSession;
 class WindowedPlay;
@@ -29,16 +31,6 @@ namespace editor {
 class LevelEditor;
 class ScratchLevel;
 
-// How a try ended.
-struct TrialOutcome {
-    std::string result;  // "won", "lost", or "stopped" before a result
-    double seconds = 0;  // game seconds from the level's start to the result (or the stop)
-    int heroesLeft = 0;  // living heroes then (hostages still waiting not counted)
-
-    // "won in 41.3 s, 2 heroes left"
-    std::string Describe() const;
-};
-
 class WindowTrial {
 public:
     // Hands the window to a new game of the edited level (the editor's world must be detached
@@ -54,22 +46,17 @@ public:
     // Ends the try before its result (F5 again, Quit in the pause menu).
     void Stop();
     // Once the try is over.
-    const std::optional<TrialOutcome>& outcome() const { return outcome_; }
+    const std::optional<TrialOutcome>& outcome() const { return watch_.outcome(); }
 
     platform::World& world();
 
 private:
-    void Watch();
-
     std::unique_ptr<ScratchLevel> scratch_;
     std::unique_ptr<app::GameSession> game_;
     std::unique_ptr<app::WindowedPlay> play_;
     platform::desktop::DesktopRunner& desktop_;
     std::filesystem::path editorAssets_;
-    std::optional<double> levelStart_;
-    double now_ = 0;
-    std::optional<TrialOutcome> result_;  // the level's result, while its window is up
-    std::optional<TrialOutcome> outcome_;
+    TrialWatch watch_;
 };
 
 }  // namespace editor
