@@ -8,15 +8,26 @@
 #   - Bullet's collision code: written from libbullet-doc's source pages (cmake/web/bullet_sources.py)
 # docs/web.md says what differs from the desktop.
 
-# The game relies on exceptions; emscripten drops catch blocks unless asked. Its tasks hand over
-# from one coroutine to the next by a tail call (symmetric transfer), which wasm has only with the
-# tail-call feature (on in current browsers and Node.js 20).
+# The game relies on exceptions; emscripten drops catch blocks unless asked. WebAssembly's own
+# exception handling by default: emscripten's JavaScript-based kind (js) sends every call that may
+# unwind through a JavaScript trampoline, about a fifth of the game's work (docs/benchmarks.md).
+# Its tasks hand over from one coroutine to the next by a tail call (symmetric transfer), which
+# wasm has only with the tail-call feature (on in current browsers and Node.js 20).
 #
 # Only those: the optimiser's own tail calls are off (-fno-optimize-sibling-calls). emscripten's
 # clang 14 can free the caller's stack frame before the callee has read an argument passed on it
 # (a std::string_view by value, say), and the game then reads garbage (seen: Resources found no
 # assets). The coroutines' hand-overs are required tail calls and stay.
-set(SKYHAND_WEB_FLAGS -fexceptions -mtail-call -fno-optimize-sibling-calls)
+set(SKYHAND_WEB_EXCEPTIONS wasm CACHE STRING "web build's exceptions: wasm (WebAssembly's own) or js (emscripten's JavaScript-based)")
+set_property(CACHE SKYHAND_WEB_EXCEPTIONS PROPERTY STRINGS wasm js)
+if(SKYHAND_WEB_EXCEPTIONS STREQUAL "wasm")
+  set(_skyhand_web_eh -fwasm-exceptions)
+elseif(SKYHAND_WEB_EXCEPTIONS STREQUAL "js")
+  set(_skyhand_web_eh -fexceptions)
+else()
+  message(FATAL_ERROR "SKYHAND_WEB_EXCEPTIONS is '${SKYHAND_WEB_EXCEPTIONS}': wasm or js")
+endif()
+set(SKYHAND_WEB_FLAGS ${_skyhand_web_eh} -mtail-call -fno-optimize-sibling-calls)
 add_compile_options(${SKYHAND_WEB_FLAGS})
 # platform/core/Coroutine.h brings the experimental coroutine names in on purpose.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
