@@ -61,6 +61,42 @@ TEST_F(Interface, LabelTextIsDrawnInsideItsRectangleInItsColour) {
     EXPECT_EQ(Count(StepAndCapture(), r, ToRgb(label.color), 30), 0);
 }
 
+TEST_F(Interface, ASentenceWiderThanItsRectangleWrapsAtItsSpacesAndStaysOnScreen) {
+    // A hint line at the font size of the game's hints is half again as wide as the screen.
+    TextLabel& label =
+        AddElement<TextLabel>("Hint", {{0.5f, 0.3f}, {0.5f, 0.3f}, {0.5f, 0.5f}, {0, 0}, {1000, 90}});
+    label.text = "A bomber guards its swordsmen: drop one hero beside it and stand back";
+    label.fontSize = 52;
+    label.color = {1, 0.1f, 0.9f, 1};
+    const desktop::RgbaImage image = StepAndCapture();
+    const ScreenRect r = label.Rect();
+    const Rgb fill = ToRgb(label.color);
+    // Wrapped, every line stays between the rectangle's sides, and there is more than one.
+    const ScreenRect band{{r.min.x, r.min.y - 120}, {r.size.x, r.size.y + 240}};
+    EXPECT_GT(Count(image, band, fill, 30), 800);
+    const ScreenRect leftOfIt{{0, band.min.y}, {r.min.x - 2, band.size.y}};
+    const ScreenRect rightOfIt{{r.max().x + 2, band.min.y}, {540 - r.max().x - 2, band.size.y}};
+    EXPECT_EQ(Count(image, leftOfIt, fill, 30), 0);
+    EXPECT_EQ(Count(image, rightOfIt, fill, 30), 0);
+    // The text's rows of pixels span well over one line's height (26 px letters on this window).
+    int top = -1, bottom = -1;
+    for (int y = static_cast<int>(band.min.y); y < static_cast<int>(band.max().y); ++y)
+        if (Count(image, {{r.min.x, static_cast<float>(y) - 1}, {r.size.x, 3}}, fill, 30) > 0) {
+            bottom = bottom < 0 ? y : bottom;
+            top = y;
+        }
+    EXPECT_GT(top - bottom, 36) << "drawn on one line";
+
+    // A single word is never broken: it stays on one line, spilling past a narrow rectangle.
+    label.text = "1234567890";
+    label.rect.size = {100, 90};
+    const desktop::RgbaImage word = StepAndCapture();
+    const ScreenRect wide{{0, r.min.y - 10}, {540, r.size.y + 20}};
+    EXPECT_GT(Count(word, wide, fill, 30), 300);
+    const ScreenRect offLine{{0, r.max().y + 12}, {540, 60}};
+    EXPECT_EQ(Count(word, offLine, fill, 30), 0);
+}
+
 TEST_F(Interface, ImagesShowTheirFilledPartOnly) {
     Image& bar = AddElement<Image>("Bar", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-200, 0}, {400, 40}});
     bar.color = {1, 0, 1, 1};

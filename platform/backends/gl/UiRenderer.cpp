@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/backends/gl/FontAtlas.h"
+#include "platform/backends/gl/ModalWindow.h"
 #include "platform/backends/gl/RenderView.h"
 #include "platform/backends/gl/UiBatch.h"
 #include "platform/core/World.h"
@@ -64,18 +67,27 @@ public:
             batch_.Rect(a, b, color, rounding);
     }
 
-    // Lines split at "\n", each aligned in the rectangle, the block centred vertically.
+    // Lines split at "\n", each aligned in the rectangle, the block centred vertically. A line of
+    // words wider than the rectangle is wrapped at its spaces, so a long hint stays on a phone's
+    // screen; a single word (a damage number, a count) is never broken.
     void Text(std::string_view text, const ScreenRect& r, const Placement& p, float pixels,
               const Color& color, TextAlignment alignment) {
         if (text.empty() || pixels < 1)
             return;
         Vector2 a, b;
         ToWindow(r, p, a, b);
-        std::vector<std::string_view> lines;
+        std::vector<std::string> lines;
         for (std::size_t at = 0;;) {
             const std::size_t end = text.find('\n', at);
-            lines.push_back(
-                text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+            const std::string_view line =
+                text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+            const float room = b.x - a.x;
+            if (line.find(' ') != std::string_view::npos && font_.TextWidth(pixels, line) > room) {
+                for (std::string& part : modal::WrapText(font_, pixels, line, room))
+                    lines.push_back(std::move(part));
+            } else {
+                lines.emplace_back(line);
+            }
             if (end == std::string_view::npos)
                 break;
             at = end + 1;
@@ -93,7 +105,7 @@ public:
         const Color shadow{0, 0, 0, std::floor(70 * alpha) / 255};
         const Color& fill = color;
         const float width = std::max(2.0f, pixels * kOutlineWidth);
-        for (std::string_view line : lines) {
+        for (const std::string& line : lines) {
             const float lineWidth = font_.TextWidth(pixels, line);
             float x = a.x;
             if (alignment == TextAlignment::Center)
