@@ -31,7 +31,7 @@ class Rendering(unittest.TestCase):
         # The catalogue is named as the caption shows it, relative to where the tool runs.
         return subprocess.run(
             [sys.executable, os.path.join(ROOT, "tools", "bench", "bench_doc.py"), "render",
-             "--spec", "tables.json", "--results", "results", "--doc", doc, "--catalogue", "Levels.asset"],
+             "--tables", "tables.json", "--results", "results", "--doc", doc, "--catalogue", "Levels.asset"],
             cwd=self.dir, capture_output=True, text=True)
 
     def read(self, name="doc.md"):
@@ -50,7 +50,7 @@ class Rendering(unittest.TestCase):
 
     def test_names_the_doc_and_block_that_are_wrong(self):
         cases = [
-            ("a block the spec has no table for",
+            ("a block the tables file has no table for",
              "<!-- generated: begin nosuch -->\n<!-- generated: end nosuch -->\n", "block 'nosuch' is not a table"),
             ("a block never ended", "<!-- generated: begin starts -->\ntext\n", "block 'starts' has no line"),
             ("a block begun inside another",

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Runs the benchmark programs and writes their figures into docs/benchmarks.md.
 
-    bench_doc.py run    --spec SPEC --bin-dir DIR --results DIR [--only PROGRAM ...]
-    bench_doc.py render --spec SPEC --results DIR --doc FILE [--catalogue FILE]
+    bench_doc.py run    --tables FILE --bin-dir DIR --results DIR [--only PROGRAM ...]
+    bench_doc.py render --tables FILE --results DIR --doc FILE [--catalogue FILE]
 
-`run` starts each program of the spec with Google Benchmark's JSON output and keeps, beside its
+`run` starts each program of the tables file with Google Benchmark's JSON output and keeps, beside its
 results, how the machine stood (processors, load average before and after, the commit).
 `render` rewrites only what lies between the doc's markers
 
@@ -12,11 +12,11 @@ results, how the machine stood (processors, load average before and after, the c
     ... (this part is replaced) ...
     <!-- generated: end NAME -->
 
-with the table NAME of the spec, made from the results of its program; everything outside the
+with the table NAME of the tables file, made from the results of its program; everything outside the
 markers is hand-written and stays as it is. A table whose program has no results in the folder is
 left as it stands, so one program can be measured again without touching the others.
 
-The spec (tools/bench/tables.json) names the programs (build target, path under the build
+The tables file (tools/bench/tables.json) names the programs (build target, path under the build
 folder, arguments) and the tables. A table takes the runs of one benchmark (`benchmark`, the
 name before the first '/') or of several in turn (`benchmarks`), one row per benchmark and
 distinct value of its `key` arguments, in the order the program ran them. A column is one of
@@ -50,7 +50,7 @@ MISSING = "—"
 
 
 class DocError(Exception):
-    """A problem with the spec, the results or the doc, named by file and what was wrong."""
+    """A problem with the tables file, the results or the doc, named by file and what was wrong."""
 
 
 # --- reading the runs ----------------------------------------------------------------------------
@@ -191,11 +191,11 @@ def cell(column, runs, table, row, catalogue, where_file):
             return MISSING
         return column.get("names", {}).get(value, value)
 
-    def value_of(spec):
+    def value_of(part):
         where = dict(table.get("where", {}))
-        where.update(spec.get("where", {}))
-        run = find_run(runs, spec.get("benchmark", family), where, key_args, key)
-        return None if run is None else field_value(run, spec, where_file)
+        where.update(part.get("where", {}))
+        run = find_run(runs, part.get("benchmark", family), where, key_args, key)
+        return None if run is None else field_value(run, part, where_file)
 
     if "ratio" in column:
         top, bottom = (value_of(part) for part in column["ratio"])
@@ -310,9 +310,9 @@ def load_json(path):
             raise DocError(f"{path}:{e.lineno}: not JSON: {e.msg}") from e
 
 
-def render(spec_path, results_dir, doc_path, catalogue_path):
-    spec = load_json(spec_path)
-    tables = spec.get("tables", {})
+def render(tables_path, results_dir, doc_path, catalogue_path):
+    settings = load_json(tables_path)
+    tables = settings.get("tables", {})
     catalogue = read_catalogue(catalogue_path) if catalogue_path else None
     with open(doc_path, encoding="utf-8") as f:
         doc_lines = f.read().split("\n")
@@ -320,7 +320,7 @@ def render(spec_path, results_dir, doc_path, catalogue_path):
 
     def make_block(name):
         if name not in tables:
-            raise DocError(f"{doc_path}: block '{name}' is not a table of {spec_path}")
+            raise DocError(f"{doc_path}: block '{name}' is not a table of {tables_path}")
         seen.append(name)
         table = tables[name]
         program = table["program"]
@@ -330,7 +330,7 @@ def render(spec_path, results_dir, doc_path, catalogue_path):
         results = load_json(results_path)
         info_path = os.path.join(results_dir, program + ".run.json")
         run_info = load_json(info_path) if os.path.exists(info_path) else {}
-        return render_table(name, table, results, run_info, catalogue, catalogue_path, spec_path)
+        return render_table(name, table, results, run_info, catalogue, catalogue_path, tables_path)
 
     out = replace_blocks(doc_lines, make_block, doc_path)
     for name in tables:
@@ -361,12 +361,12 @@ def cpu_model():
     return ""
 
 
-def run(spec_path, bin_dir, results_dir, only, build):
-    spec = load_json(spec_path)
-    programs = spec.get("programs", {})
+def run(tables_path, bin_dir, results_dir, only, build):
+    settings = load_json(tables_path)
+    programs = settings.get("programs", {})
     unknown = [p for p in only if p not in programs]
     if unknown:
-        raise DocError(f"{spec_path}: no program named {', '.join(unknown)} (programs: {', '.join(programs)})")
+        raise DocError(f"{tables_path}: no program named {', '.join(unknown)} (programs: {', '.join(programs)})")
     os.makedirs(results_dir, exist_ok=True)
     commit = subprocess.run(["git", "rev-parse", "--short", "HEAD"], capture_output=True, text=True).stdout.strip()
     dirty = subprocess.run(["git", "status", "--porcelain", "--untracked-files=no"], capture_output=True, text=True)
@@ -402,22 +402,22 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     sub = parser.add_subparsers(dest="command", required=True)
     r = sub.add_parser("run", help="run the programs, keeping their JSON results")
-    r.add_argument("--spec", required=True)
+    r.add_argument("--tables", required=True)
     r.add_argument("--bin-dir", required=True, help="the build folder the programs' paths are under")
     r.add_argument("--results", required=True)
     r.add_argument("--only", action="append", default=[], help="run only this program (repeatable)")
     r.add_argument("--build", default="", help="how the programs were built, for the captions")
     d = sub.add_parser("render", help="write the tables into the doc's generated blocks")
-    d.add_argument("--spec", required=True)
+    d.add_argument("--tables", required=True)
     d.add_argument("--results", required=True)
     d.add_argument("--doc", required=True)
     d.add_argument("--catalogue", default="", help="the game's level catalogue (Levels.asset)")
     args = parser.parse_args(argv)
     try:
         if args.command == "run":
-            run(args.spec, args.bin_dir, args.results, args.only, args.build)
+            run(args.tables, args.bin_dir, args.results, args.only, args.build)
         else:
-            render(args.spec, args.results, args.doc, args.catalogue or None)
+            render(args.tables, args.results, args.doc, args.catalogue or None)
     except (DocError, OSError) as e:
         print(f"bench_doc: {e}", file=sys.stderr)
         return 1

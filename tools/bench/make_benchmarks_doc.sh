@@ -13,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-spec=tools/bench/tables.json
+tables=tools/bench/tables.json
 build_dir=${SKYHAND_BENCH_BUILD_DIR:-build/bench}
 results=$build_dir/results
 only=()
@@ -26,7 +26,7 @@ while [ $# -gt 0 ]; do
     --list) python3 -c 'import json,sys
 s = json.load(open(sys.argv[1]))
 for name, p in s["programs"].items():
-    print(name + ": " + ", ".join(t for t, d in s["tables"].items() if d["program"] == name))' "$spec"
+    print(name + ": " + ", ".join(t for t, d in s["tables"].items() if d["program"] == name))' "$tables"
             exit 0 ;;
     -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
     *) echo "make_benchmarks_doc: unknown option '$1' (see --help)" >&2; exit 2 ;;
@@ -43,13 +43,13 @@ s = json.load(open(sys.argv[1]))
 only = sys.argv[2:]
 for name, p in s["programs"].items():
     if not only or name in only:
-        print(p["target"])' "$spec" "${only[@]}")
+        print(p["target"])' "$tables" "${only[@]}")
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKYHAND_DESKTOP=OFF \
     -DSKYHAND_BUILD_TESTS=OFF -DSKYHAND_FUZZ=OFF >/dev/null
   cmake --build "$build_dir" --target "${targets[@]}" -j "${SKYHAND_JOBS:-$(nproc)}"
-  python3 tools/bench/bench_doc.py run --spec "$spec" --bin-dir "$build_dir" --results "$results" \
+  python3 tools/bench/bench_doc.py run --tables "$tables" --bin-dir "$build_dir" --results "$results" \
     --build "CMake Release (-O3), $(g++ -dumpfullversion 2>/dev/null | sed 's/^/g++ /')" "${only_args[@]}"
 fi
-python3 tools/bench/bench_doc.py render --spec "$spec" --results "$results" --doc docs/benchmarks.md \
+python3 tools/bench/bench_doc.py render --tables "$tables" --results "$results" --doc docs/benchmarks.md \
   --catalogue assets/Resources/Levels.asset
 echo "make_benchmarks_doc: docs/benchmarks.md written from $results" >&2
